@@ -1,0 +1,1 @@
+(function(){var w=window,name=__KEY_NAME__;if(w.__vyrKh){try{w.removeEventListener('keydown',w.__vyrKh,true);}catch(x){}}w.__vyrKh=function(e){var k=name(e);if(!k)return;e.preventDefault();e.stopPropagation();try{w.ipc.postMessage('key:'+k);}catch(x){}};w.addEventListener('keydown',w.__vyrKh,true);})();

@@ -1,0 +1,40 @@
+#pragma once
+#include <memory>
+
+#include <QPointer>
+#include <QWebEngineView>
+
+#include "platform/view.hpp"
+
+class QWidget;
+
+namespace velmoran::platform::qt {
+
+class WebPage;
+class WebProfile;
+
+// One embedded web view placed on the window's surface.
+class QtView final : public View {
+ public:
+  QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, ViewHandlers handlers,
+         std::shared_ptr<const bool> reporting);
+  ~QtView() override;
+
+  void set_bounds(Rect bounds) override;
+  void set_visible(bool visible) override;
+  void load_url(const std::string& url) override;
+  void eval(const std::string& script) override;
+  void focus() override;
+  void clear_browsing_data() override;
+
+  // For tests of the backend: the engine objects behind this view (null once the window
+  // that held them is gone).
+  QWebEngineView* widget() const { return widget_; }
+  WebPage* page() const;
+
+ private:
+  QPointer<QWebEngineView> widget_;
+  WebProfile& profile_;
+};
+
+}  // namespace velmoran::platform::qt

@@ -1,0 +1,39 @@
+#pragma once
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/view.hpp"
+#include "shell/events/tab_id.hpp"
+
+namespace velmoran::shell {
+
+enum class PageKind { Vyr, Web, Internal };
+
+struct HistoryEntry {
+  PageKind kind = PageKind::Web;
+  // Vyr: the site host; Web: the full address; Internal: the "about:" address.
+  std::string target;
+  friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
+};
+
+// One content view and what the shell knows about it. The tab strip derives its title and
+// icon from `address`.
+struct Tab {
+  TabId id = 0;
+  std::unique_ptr<platform::View> view;
+  std::string address;
+  // The unified history across web, VYR and internal pages, oldest first.
+  std::vector<HistoryEntry> history;
+  std::size_t history_index = 0;
+  // The VYR site shown; "ask:" messages are honoured only while it is set.
+  std::optional<std::string> vyr_site;
+  // Shown when this tab's page next finishes loading.
+  std::optional<std::string> pending_toast;
+  // Set by a history move so that re-showing the entry does not push it again.
+  bool skip_next_push = false;
+};
+
+}  // namespace velmoran::shell

@@ -1,0 +1,16 @@
+#include "command.hpp"
+
+#include <array>
+
+namespace velmoran::vyr::cli {
+
+extern const Command discover_command;
+extern const Command ask_command;
+extern const Command resolve_command;
+
+std::span<const Command> commands() {
+  static const std::array<Command, 3> all = {discover_command, ask_command, resolve_command};
+  return all;
+}
+
+}  // namespace velmoran::vyr::cli
