@@ -151,7 +151,9 @@ Result<std::unique_ptr<platform::View>> FakePlatform::create_view(
   record->spec = std::move(spec);
   record->handlers = std::move(handlers);
   views_.push_back(record);
-  return std::make_unique<FakeView>(std::move(record));
+  auto view = std::make_unique<FakeView>(record);
+  records_by_view_[view.get()] = std::move(record);
+  return view;
 }
 
 std::unique_ptr<platform::Menu> FakePlatform::create_menu(
@@ -193,6 +195,11 @@ void FakePlatform::request_close() const {
   if (window_handlers_.close_requested) {
     window_handlers_.close_requested();
   }
+}
+
+std::shared_ptr<FakeViewRecord> FakePlatform::record_of(const platform::View& view) const {
+  auto it = records_by_view_.find(&view);
+  return it == records_by_view_.end() ? nullptr : it->second;
 }
 
 std::vector<std::shared_ptr<FakeViewRecord>> FakePlatform::live_views() const {

@@ -106,6 +106,8 @@ class FakePlatform : public platform::Platform {
   // Records.
   FakeTaskQueue& queue() { return *queue_; }
   const std::vector<std::shared_ptr<FakeViewRecord>>& views() const { return views_; }
+  // The record of a view this platform created.
+  std::shared_ptr<FakeViewRecord> record_of(const platform::View& view) const;
   // Views the shell has not destroyed yet, in creation order.
   std::vector<std::shared_ptr<FakeViewRecord>> live_views() const;
   const std::shared_ptr<FakeMenuRecord>& menu() const { return menu_; }
@@ -124,6 +126,7 @@ class FakePlatform : public platform::Platform {
   std::deque<bool> confirm_answers_;
   std::shared_ptr<FakeTaskQueue> queue_;
   std::vector<std::shared_ptr<FakeViewRecord>> views_;
+  std::map<const platform::View*, std::shared_ptr<FakeViewRecord>> records_by_view_;
   std::shared_ptr<FakeMenuRecord> menu_;
   std::vector<ConfirmCall> confirm_calls_;
   std::optional<int> quit_status_;

@@ -22,14 +22,13 @@ const std::string style =
     "background-clip:text;color:transparent}p{color:#9aa4b2;margin:0}";
 
 std::string page(const std::string& title, const std::string& message) {
-  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title +
-         "</title><style>" + style + "</style></head><body><div class=\"c\"><h1>" + title +
-         "</h1><p>" + message + "</p></div></body></html>";
+  return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>" + title + "</title><style>" +
+         style + "</style></head><body><div class=\"c\"><h1>" + title + "</h1><p>" + message +
+         "</p></div></body></html>";
 }
 
 std::string html_answer(const std::string& status, const std::string& body) {
-  return "HTTP/1.1 " + status +
-         "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
+  return "HTTP/1.1 " + status + "\r\nContent-Type: text/html; charset=utf-8\r\nContent-Length: " +
          std::to_string(body.size()) + "\r\nConnection: close\r\nCache-Control: no-store\r\n\r\n" +
          body;
 }
@@ -41,11 +40,11 @@ std::string text_answer(const std::string& status, const std::string& body) {
 
 const std::string not_found = text_answer("404 Not Found", "Not Found");
 const std::string missing = text_answer("400 Bad Request", "missing code or state");
-const std::string success =
-    html_answer("200 OK", page("Signed in to Velmoran", "You can close this tab and return to Velmoran."));
-const std::string mismatch = html_answer(
-    "400 Bad Request",
-    page("Sign-in failed", "The sign-in state did not match. Please try again."));
+const std::string success = html_answer(
+    "200 OK", page("Signed in to Velmoran", "You can close this tab and return to Velmoran."));
+const std::string mismatch =
+    html_answer("400 Bad Request",
+                page("Sign-in failed", "The sign-in state did not match. Please try again."));
 
 // A sign-in waiting on a free port, with a short poll so the tests run quickly.
 class LoopbackWait : public testing::Test {
@@ -110,7 +109,8 @@ TEST_P(LoopbackKeepsWaiting, AnswersAndWaitsOn) {
 INSTANTIATE_TEST_SUITE_P(
     Requests, LoopbackKeepsWaiting,
     testing::Values(
-        KeepWaitingCase{"favicon", "GET /favicon.ico HTTP/1.1\r\nHost: localhost\r\n\r\n", not_found},
+        KeepWaitingCase{"favicon", "GET /favicon.ico HTTP/1.1\r\nHost: localhost\r\n\r\n",
+                        not_found},
         KeepWaitingCase{"root", "GET / HTTP/1.1\r\n\r\n", not_found},
         KeepWaitingCase{"no_target", "GET\r\n\r\n", not_found},
         KeepWaitingCase{"callback_without_query", "GET /callback HTTP/1.1\r\n\r\n", missing},
@@ -197,8 +197,8 @@ TEST_F(LoopbackWait, OnlyThePathPrefixIsCompared) {
 
 TEST_F(LoopbackWait, BareLineFeedsAndTabsAreAccepted) {
   start();
-  EXPECT_EQ(test::loopback_request(port, "GET\t/callback?code=z&state=" + pending.state +
-                                             "\tHTTP/1.0\nHost: x\n\n"),
+  EXPECT_EQ(test::loopback_request(
+                port, "GET\t/callback?code=z&state=" + pending.state + "\tHTTP/1.0\nHost: x\n\n"),
             success);
   auto code = finish();
   ASSERT_TRUE(code);

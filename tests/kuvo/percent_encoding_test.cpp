@@ -27,9 +27,8 @@ TEST_P(PercentDecode, Decodes) { EXPECT_EQ(percent_decode(GetParam().input), Get
 INSTANTIATE_TEST_SUITE_P(
     Cases, PercentDecode,
     testing::Values(DecodeCase{"plain", "plain"}, DecodeCase{"a%20b", "a b"},
-                    DecodeCase{"a+b", "a b"}, DecodeCase{"%2B", "+"},
-                    DecodeCase{"%2f%2F", "//"}, DecodeCase{"100%", "100%"},
-                    DecodeCase{"%4", "%4"}, DecodeCase{"%zz1", "%zz1"},
+                    DecodeCase{"a+b", "a b"}, DecodeCase{"%2B", "+"}, DecodeCase{"%2f%2F", "//"},
+                    DecodeCase{"100%", "100%"}, DecodeCase{"%4", "%4"}, DecodeCase{"%zz1", "%zz1"},
                     DecodeCase{"%%41", "%A"}, DecodeCase{"%C3%A9", "\xC3\xA9"},
                     // Bytes that are not UTF-8 become U+FFFD, one per maximal bad subpart.
                     DecodeCase{"%FF", "\xEF\xBF\xBD"}, DecodeCase{"a%C3", "a\xEF\xBF\xBD"},

@@ -51,9 +51,8 @@ TEST(PrepareSignIn, BuildsTheAuthorizeAddressWithItsParametersInOrder) {
             "https://kuvo.example/oauth/authorize/?response_type=code"
             "&client_id=CsKj70omTRoIrgdD8BFmnVEvs4oFwaqf3caUHxk5"
             "&redirect_uri=http%3A%2F%2Flocalhost%3A" +
-                std::to_string(port) +
-                "%2Fcallback&scope=openid%20profile%20email&state=" + pending->state +
-                "&code_challenge=" + challenge + "&code_challenge_method=S256");
+                std::to_string(port) + "%2Fcallback&scope=openid%20profile%20email&state=" +
+                pending->state + "&code_challenge=" + challenge + "&code_challenge_method=S256");
 }
 
 TEST(PrepareSignIn, EachSignInGetsNewSecrets) {
@@ -102,7 +101,8 @@ TEST(PrepareSignIn, ListensOnLoopbackOnlyInNonBlockingMode) {
   ASSERT_TRUE(pending);
   sockaddr_in address{};
   socklen_t length = sizeof address;
-  ASSERT_EQ(::getsockname(pending->listener.fd(), reinterpret_cast<sockaddr*>(&address), &length), 0);
+  ASSERT_EQ(::getsockname(pending->listener.fd(), reinterpret_cast<sockaddr*>(&address), &length),
+            0);
   EXPECT_EQ(ntohl(address.sin_addr.s_addr), INADDR_LOOPBACK);
   EXPECT_TRUE(::fcntl(pending->listener.fd(), F_GETFL) & O_NONBLOCK);
 }

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <map>
+#include <ostream>
 #include <string>
 
 #include "temp_folder.hpp"
@@ -17,6 +18,8 @@ struct LocateCase {
   std::map<std::string, std::string> environment;
   std::string expected;
 };
+
+void PrintTo(const LocateCase& c, std::ostream* out) { *out << c.name; }
 
 class LocateDataFolderTest : public ::testing::TestWithParam<LocateCase> {};
 

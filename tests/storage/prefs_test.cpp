@@ -4,6 +4,7 @@
 
 #include <fstream>
 #include <optional>
+#include <ostream>
 #include <sstream>
 #include <string>
 
@@ -32,6 +33,8 @@ struct PrefsCase {
   std::optional<bool> stored;          // what get_bool_pref finds; nullopt: the default applies
   std::string written;                 // the file after set_bool_pref("warn_on_close", false)
 };
+
+void PrintTo(const PrefsCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsTest : public ::testing::TestWithParam<PrefsCase> {
  protected:

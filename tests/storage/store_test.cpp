@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -265,6 +266,8 @@ struct OpenFailure {
   std::string prepare;      // SQL run on the file first, if any
   std::string outer;        // expected outer message; "PATH" = the context naming the path
 };
+
+void PrintTo(const OpenFailure& c, std::ostream* out) { *out << c.name; }
 
 class StoreOpenFailureTest : public StoreTest, public ::testing::WithParamInterface<OpenFailure> {};
 

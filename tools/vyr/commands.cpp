@@ -7,9 +7,11 @@ namespace velmoran::vyr::cli {
 extern const Command discover_command;
 extern const Command ask_command;
 extern const Command resolve_command;
+extern const Command serve_command;
 
 std::span<const Command> commands() {
-  static const std::array<Command, 3> all = {discover_command, ask_command, resolve_command};
+  static const std::array<Command, 4> all = {discover_command, ask_command, resolve_command,
+                                             serve_command};
   return all;
 }
 

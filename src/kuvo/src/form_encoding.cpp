@@ -8,8 +8,8 @@ void append_encoded(std::string& out, std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     const bool keep = (byte >= 'A' && byte <= 'Z') || (byte >= 'a' && byte <= 'z') ||
-                      (byte >= '0' && byte <= '9') || byte == '*' || byte == '-' ||
-                      byte == '.' || byte == '_';
+                      (byte >= '0' && byte <= '9') || byte == '*' || byte == '-' || byte == '.' ||
+                      byte == '_';
     if (keep) {
       out += c;
     } else if (byte == ' ') {

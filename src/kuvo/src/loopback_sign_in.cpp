@@ -3,8 +3,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <system_error>
 #include <optional>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -149,12 +149,12 @@ Verdict serve(const Connection& connection, const std::string& expected_state) {
     return std::nullopt;
   }
   if (!params.code || *params.state != expected_state) {
-    connection.write_all(html_answer(400, "Sign-in failed",
-                                     "The sign-in state did not match. Please try again."));
+    connection.write_all(
+        html_answer(400, "Sign-in failed", "The sign-in state did not match. Please try again."));
     return Result<std::string>(fail("state mismatch"));
   }
-  connection.write_all(html_answer(200, "Signed in to Velmoran",
-                                   "You can close this tab and return to Velmoran."));
+  connection.write_all(
+      html_answer(200, "Signed in to Velmoran", "You can close this tab and return to Velmoran."));
   return Result<std::string>(std::move(*params.code));
 }
 

@@ -15,8 +15,7 @@ namespace velmoran::kuvo {
 namespace {
 
 std::string base64url(const unsigned char* bytes, std::size_t size) {
-  std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_URLSAFE_NO_PADDING),
-                   '\0');
+  std::string text(sodium_base64_ENCODED_LEN(size, sodium_base64_VARIANT_URLSAFE_NO_PADDING), '\0');
   sodium_bin2base64(text.data(), text.size(), bytes, size,
                     sodium_base64_VARIANT_URLSAFE_NO_PADDING);
   text.resize(std::char_traits<char>::length(text.c_str()));
@@ -86,13 +85,12 @@ Result<PendingSignIn> prepare_sign_in(const IdentitySettings& settings,
   if (flags >= 0) ::fcntl(listener->fd(), F_SETFL, flags | O_NONBLOCK);
 
   pending.redirect_uri = "http://localhost:" + std::to_string(listener->port()) + "/callback";
-  pending.auth_url = authorize_endpoint(settings) + "?response_type=code&client_id=" +
-                     percent_encode(settings.client_id) +
+  pending.auth_url = authorize_endpoint(settings) +
+                     "?response_type=code&client_id=" + percent_encode(settings.client_id) +
                      "&redirect_uri=" + percent_encode(pending.redirect_uri) +
                      "&scope=" + percent_encode("openid profile email") +
                      "&state=" + percent_encode(pending.state) +
-                     "&code_challenge=" + percent_encode(challenge) +
-                     "&code_challenge_method=S256";
+                     "&code_challenge=" + percent_encode(challenge) + "&code_challenge_method=S256";
   pending.listener = std::move(*listener);
   return pending;
 }

@@ -11,7 +11,14 @@ const SecretSchema* key_schema() {
       "net.velmoran.SessionKey",
       SECRET_SCHEMA_NONE,
       {{"session_file", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, SECRET_SCHEMA_ATTRIBUTE_STRING}},
-      0, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+      0,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr,
+      nullptr};
   return &schema;
 }
 
@@ -50,8 +57,8 @@ class SecretServiceKeyStore final : public KeyStore {
                       sodium_base64_VARIANT_ORIGINAL);
     GError* error = nullptr;
     const gboolean stored = secret_password_store_sync(
-        key_schema(), SECRET_COLLECTION_DEFAULT, "Velmoran session key", encoded.c_str(),
-        nullptr, &error, "session_file", key_id_.c_str(), nullptr);
+        key_schema(), SECRET_COLLECTION_DEFAULT, "Velmoran session key", encoded.c_str(), nullptr,
+        &error, "session_file", key_id_.c_str(), nullptr);
     sodium_memzero(encoded.data(), encoded.size());
     if (error || !stored) return std::unexpected(keyring_error("writing the keyring", error));
     return {};

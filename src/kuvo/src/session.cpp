@@ -8,7 +8,8 @@ namespace {
 Result<nlohmann::json> parse_object(std::string_view text) {
   auto value = parse_strict_json(text);
   if (!value) return value;
-  if (!value->is_object()) return fail(std::string("expected an object, found ") + value->type_name());
+  if (!value->is_object())
+    return fail(std::string("expected an object, found ") + value->type_name());
   return value;
 }
 
@@ -49,8 +50,8 @@ Result<MeResp> parse_me_resp(std::string_view json) {
   auto object = parse_object(json);
   if (!object) return std::unexpected(object.error());
   MeResp me;
-  for (auto [name, field] : {std::pair{"email", &me.email},
-                             std::pair{"display_name", &me.display_name}}) {
+  for (auto [name, field] :
+       {std::pair{"email", &me.email}, std::pair{"display_name", &me.display_name}}) {
     auto value = optional_string(*object, name);
     if (!value) return std::unexpected(value.error());
     if (*value) *field = std::move(**value);
@@ -62,8 +63,7 @@ Result<MeResp> parse_me_resp(std::string_view json) {
     }
     me.kuvo_is_superadmin = admin->get<bool>();
   }
-  if (const auto permissions = object->find("kuvo_permissions");
-      permissions != object->end()) {
+  if (const auto permissions = object->find("kuvo_permissions"); permissions != object->end()) {
     if (!permissions->is_array()) {
       return fail(std::string("member \"kuvo_permissions\" must be an array, found ") +
                   permissions->type_name());

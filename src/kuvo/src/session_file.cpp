@@ -87,8 +87,7 @@ void save_session(const SessionFile& file, std::string_view refresh_token) {
   if (sodium_init() < 0) return;
   const std::optional<SecretKey> key = file.keys ? sealing_key(*file.keys) : std::nullopt;
   if (!key) return;
-  const std::string text =
-      nlohmann::json{{"refresh_token", std::string(refresh_token)}}.dump(2);
+  const std::string text = nlohmann::json{{"refresh_token", std::string(refresh_token)}}.dump(2);
   create_data_dir(file.data_dir);
   write_private_file(session_path(file), seal(text, *key));
 }

@@ -10,8 +10,7 @@ Result<nlohmann::json> parse_strict_json(std::string_view text) {
   using nlohmann::json;
   std::vector<std::set<std::string>> open_objects;
   std::string duplicate;
-  const json::parser_callback_t track_members = [&](int, json::parse_event_t event,
-                                                    json& parsed) {
+  const json::parser_callback_t track_members = [&](int, json::parse_event_t event, json& parsed) {
     switch (event) {
       case json::parse_event_t::object_start:
         open_objects.emplace_back();
@@ -20,8 +19,8 @@ Result<nlohmann::json> parse_strict_json(std::string_view text) {
         if (!open_objects.empty()) open_objects.pop_back();
         break;
       case json::parse_event_t::key:
-        if (!open_objects.empty() && !open_objects.back().insert(parsed.get<std::string>()).second &&
-            duplicate.empty()) {
+        if (!open_objects.empty() &&
+            !open_objects.back().insert(parsed.get<std::string>()).second && duplicate.empty()) {
           duplicate = parsed.get<std::string>();
         }
         break;

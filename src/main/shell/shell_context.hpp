@@ -6,10 +6,10 @@
 #include "platform/platform.hpp"
 #include "platform/view.hpp"
 #include "shell/events/event_poster.hpp"
+#include "shell/navigation/site_flow_starter.hpp"
 #include "shell/shell_settings.hpp"
 #include "shell/shell_state.hpp"
 #include "velmoran/storage/store.hpp"
-#include "velmoran/vyr/client.hpp"
 
 namespace velmoran::shell {
 
@@ -22,7 +22,6 @@ struct ShellContext {
       : platform(platform),
         store(store),
         settings(std::move(settings)),
-        vyr_client(this->settings.registry, this->settings.vyr),
         poster(std::move(poster)),
         scale_factor(scale_factor) {}
   ShellContext(const ShellContext&) = delete;
@@ -31,9 +30,9 @@ struct ShellContext {
   platform::Platform& platform;
   storage::Store& store;
   ShellSettings settings;
-  // Keeps nothing between requests; the flows copy it into their workers.
-  vyr::VyrClient vyr_client;
   EventPoster poster;
+  // Starts the VYR worker flows (network ones in the program).
+  std::unique_ptr<SiteFlowStarter> site_flows;
   // Physical pixels per logical pixel, read once at start-up.
   double scale_factor = 1;
 

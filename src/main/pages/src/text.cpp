@@ -73,8 +73,7 @@ std::string upper_first_char(std::string_view text) {
   if (c < 0) return std::string(text.substr(0, next));
   std::array<UChar, 2> source{};
   std::int32_t source_length = 0;
-  UBool unused = false;
-  U16_APPEND(source.data(), source_length, 2, c, unused);
+  U16_APPEND_UNSAFE(source.data(), source_length, c);
   // Full mappings are at most three characters, each at most two UTF-16 units.
   std::array<UChar, 8> upper{};
   UErrorCode status = U_ZERO_ERROR;
@@ -87,7 +86,7 @@ std::string upper_first_char(std::string_view text) {
     U16_NEXT(upper.data(), i, upper_length, u);
     std::array<std::uint8_t, 4> utf8{};
     std::int32_t utf8_length = 0;
-    U8_APPEND(utf8.data(), utf8_length, 4, u, unused);
+    U8_APPEND_UNSAFE(utf8.data(), utf8_length, u);
     out.append(reinterpret_cast<const char*>(utf8.data()), static_cast<std::size_t>(utf8_length));
   }
   return out;

@@ -15,13 +15,12 @@ QString web_channel_library() {
 
 QString ipc_document_script() {
   // A second run in the same global object (document.open keeps the window) must not
-  // redefine window.ipc; it only hides a transport the engine may have put back.
+  // redefine window.ipc. The engine's transport stays on window.qt: the engine looks it up
+  // there to deliver replies.
   return QStringLiteral(R"JS((function(){
 'use strict';
-var hideTransport=function(){try{delete window.qt;}catch(e){}};
-if(Object.prototype.hasOwnProperty.call(window,'ipc')){hideTransport();return;}
+if(Object.prototype.hasOwnProperty.call(window,'ipc'))return;
 var transport=window.qt&&window.qt.webChannelTransport;
-hideTransport();
 var QWebChannel=(function(){var module;var exports;
 )JS") + web_channel_library() +
          QStringLiteral(R"JS(

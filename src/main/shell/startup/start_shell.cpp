@@ -99,8 +99,19 @@ Shell::~Shell() {
 Result<std::unique_ptr<Shell>> start_shell(platform::Platform& platform, storage::Store& store,
                                            ShellSettings settings,
                                            std::vector<std::string> arguments) {
+  return start_shell(platform, store, std::move(settings), std::move(arguments), nullptr);
+}
+
+Result<std::unique_ptr<Shell>> start_shell(platform::Platform& platform, storage::Store& store,
+                                           ShellSettings settings,
+                                           std::vector<std::string> arguments,
+                                           std::unique_ptr<SiteFlowStarter> site_flows) {
   auto shell = std::make_unique<Shell>(platform, store, std::move(settings));
   ShellContext& context = shell->context();
+  context.site_flows =
+      site_flows ? std::move(site_flows)
+                 : network_site_flows(vyr::VyrClient(context.settings.registry, context.settings.vyr),
+                                      context.poster);
 
   context.menu = build_menu(platform, context.settings.data_folder, context.poster);
   platform.set_window_handlers({

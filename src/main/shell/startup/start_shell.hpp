@@ -5,6 +5,7 @@
 
 #include "platform/platform.hpp"
 #include "shell/events/event_poster.hpp"
+#include "shell/navigation/site_flow_starter.hpp"
 #include "shell/shell_context.hpp"
 #include "shell/shell_settings.hpp"
 #include "velmoran/error.hpp"
@@ -49,5 +50,12 @@ class Shell {
 Result<std::unique_ptr<Shell>> start_shell(platform::Platform& platform, storage::Store& store,
                                            ShellSettings settings,
                                            std::vector<std::string> arguments);
+
+// The same with other VYR flows than the network ones (tests record the requests). Null
+// `site_flows` means the network flows.
+Result<std::unique_ptr<Shell>> start_shell(platform::Platform& platform, storage::Store& store,
+                                           ShellSettings settings,
+                                           std::vector<std::string> arguments,
+                                           std::unique_ptr<SiteFlowStarter> site_flows);
 
 }  // namespace velmoran::shell
