@@ -39,7 +39,8 @@ TEST(RenderInline, BoldThenCodeWithUnpairedMarkersLiteral) {
       {"a **b** c", "a <strong>b</strong> c"}, {"a **b", "a **b"},
       {"**a** **b", "<strong>a</strong> **b"}, {"`x` `y` `", "<code>x</code> <code>y</code> `"},
       {"`a` b `c", "<code>a</code> b `c"},     {"`**x**`", "<code><strong>x</strong></code>"},
-      {"<b> & **", "&lt;b&gt; &amp; **"},      {"***", "<strong>*"},
+      {"<b> & **", "&lt;b&gt; &amp; **"},      {"***", "***"},
+      {"****", "<strong></strong>"},
   };
   for (const auto& c : cases) EXPECT_EQ(render_inline(c.input), c.expected) << c.input;
 }

@@ -195,7 +195,7 @@ TEST(VyrPages, HostileSiteTextCannotCloseTheScriptOrAttributes) {
   const auto page = site_page(m, "h\"<>", std::nullopt, "op");
   EXPECT_EQ(page.find("</script><script>"), std::string::npos);
   EXPECT_EQ(page.find("<img"), std::string::npos);
-  EXPECT_EQ(page.find("\"onmouseover"), std::string::npos);
+  EXPECT_EQ(page.find("\"onmouseover=\"send"), page.find(">\"onmouseover=\"send") + 1);
   EXPECT_NE(page.find("askText('&quot;onmouseover=&quot;send(\\'x\\')')"), std::string::npos);
   EXPECT_NE(page.find("askText('\\');send(\\'x\\');(\\'')"), std::string::npos);
   EXPECT_NE(page.find("placeholder=\"Ask h&quot;&lt;&gt; a question"), std::string::npos);

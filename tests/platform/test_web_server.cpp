@@ -38,6 +38,17 @@ TestWebServer::TestWebServer() {
     res.set_header("Content-Disposition", "attachment; filename=\"report.bin\"");
     res.set_content(download_body(), "application/octet-stream");
   });
+  server_.Get("/instrumented", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(
+        "<!doctype html><html><head><link rel=\"stylesheet\" href=\"/styles.css\"></head>"
+        "<body><p>instrumented</p><script>console.info('word', 42, null);"
+        "console.warn({a:1});console.error('bad');console.debug(undefined);</script></body>"
+        "</html>",
+        html);
+  });
+  server_.Get("/styles.css", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content("p { color: #818cf8; }", "text/css");
+  });
   server_.Get("/plain.txt", [](const httplib::Request&, httplib::Response& res) {
     res.set_content("plain text", "text/plain");
   });

@@ -20,7 +20,7 @@ bool is_plain_segment(std::string_view segment) {
   return true;
 }
 
-bool is_regular_file(const std::filesystem::path& path) {
+bool is_file(const std::filesystem::path& path) {
   std::error_code error;
   return std::filesystem::is_regular_file(path, error);
 }
@@ -69,7 +69,7 @@ std::optional<std::filesystem::path> site_folder_for(const std::filesystem::path
     start = end + 1;
   }
   const auto discovery = folder / "vyr.json";
-  if (!is_regular_file(discovery) || !stays_inside(root, discovery)) return std::nullopt;
+  if (!is_file(discovery) || !stays_inside(root, discovery)) return std::nullopt;
   return folder;
 }
 
@@ -81,7 +81,7 @@ std::optional<std::filesystem::path> answer_file_for(const std::filesystem::path
   }
   candidates.push_back(site / "answers" / "default.json");
   for (const auto& candidate : candidates) {
-    if (is_regular_file(candidate) && stays_inside(site, candidate)) return candidate;
+    if (is_file(candidate) && stays_inside(site, candidate)) return candidate;
   }
   return std::nullopt;
 }

@@ -36,6 +36,23 @@ SilentServer::~SilentServer() {
   for (int connection : connections_) ::close(connection);
 }
 
+int unused_loopback_port() {
+  const int probe = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  if (probe < 0 || ::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length) != 0) {
+    if (probe >= 0) ::close(probe);
+    throw std::runtime_error("unused_loopback_port: cannot bind 127.0.0.1");
+  }
+  // Bound but never listening: the port is taken from the ephemeral range and
+  // refuses connections until it is closed again.
+  ::close(probe);
+  return ntohs(address.sin_port);
+}
+
 void SilentServer::accept_loop() {
   while (!stopping_) {
     pollfd ready{.fd = listener_, .events = POLLIN, .revents = 0};

@@ -31,4 +31,7 @@ class SilentServer {
   std::thread thread_;
 };
 
+// A loopback port that nothing listens on right now (connections are refused).
+int unused_loopback_port();
+
 }  // namespace velmoran::test
