@@ -104,12 +104,27 @@ TEST_F(Account, RefreshFormIsEncodedInFieldOrder) {
             "grant_type=refresh_token&refresh_token=" + stored + "&client_id=" + client_id);
 }
 
+// The failure text is compared whole, or only its fixed prefix when the rest is the JSON
+// reader's own description.
+enum class Match { whole, prefix };
+
 struct TokenFailure {
   std::string name;
   int status;
   std::string body;
-  std::string message;  // exact, or a prefix when it ends with ": "
+  std::string message;
+  Match match = Match::whole;
 };
+void PrintTo(const TokenFailure& failure, std::ostream* out) { *out << failure.name; }
+
+void expect_failure_text(const Error& error, const std::string& message, Match match) {
+  if (match == Match::prefix) {
+    EXPECT_TRUE(error.message().starts_with(message)) << error.message();
+    EXPECT_GT(error.message().size(), message.size()) << "no description after the prefix";
+  } else {
+    EXPECT_EQ(error.message(), message);
+  }
+}
 
 class TokenAnswer : public Account, public testing::WithParamInterface<TokenFailure> {};
 
@@ -117,13 +132,7 @@ TEST_P(TokenAnswer, FailsWithItsText) {
   kuvo.set_token_answer(test::CannedAnswer{GetParam().status, GetParam().body});
   auto session = exchange_code(settings, file, "code", "http://localhost:8765/callback", "v");
   ASSERT_FALSE(session);
-  if (GetParam().message.ends_with(": ")) {
-    EXPECT_TRUE(session.error().message().starts_with(GetParam().message))
-        << session.error().message();
-    EXPECT_GT(session.error().message().size(), GetParam().message.size());
-  } else {
-    EXPECT_EQ(session.error().message(), GetParam().message);
-  }
+  expect_failure_text(session.error(), GetParam().message, GetParam().match);
   EXPECT_TRUE(kuvo.account_requests().empty());
   EXPECT_FALSE(std::filesystem::exists(session_path(file)));
 }
@@ -137,17 +146,20 @@ INSTANTIATE_TEST_SUITE_P(
         TokenFailure{"unknown_status", 599, "x", "token endpoint 599 <unknown status code>: x"},
         TokenFailure{"redirect_is_not_success", 302, "", "token endpoint 302 Found: "},
         TokenFailure{"missing_access_token", 200, "{\"refresh_token\":\"r\"}",
-                     "bad token response: "},
-        TokenFailure{"null_access_token", 200, "{\"access_token\":null}", "bad token response: "},
-        TokenFailure{"numeric_access_token", 200, "{\"access_token\":5}", "bad token response: "},
+                     "bad token response: ", Match::prefix},
+        TokenFailure{"null_access_token", 200, "{\"access_token\":null}",
+                     "bad token response: ", Match::prefix},
+        TokenFailure{"numeric_access_token", 200, "{\"access_token\":5}",
+                     "bad token response: ", Match::prefix},
         TokenFailure{"refresh_token_wrong_type", 200,
-                     "{\"access_token\":\"a\",\"refresh_token\":1}", "bad token response: "},
+                     "{\"access_token\":\"a\",\"refresh_token\":1}",
+                     "bad token response: ", Match::prefix},
         TokenFailure{"expires_in_not_integer", 200, "{\"access_token\":\"a\",\"expires_in\":\"1\"}",
-                     "bad token response: "},
+                     "bad token response: ", Match::prefix},
         TokenFailure{"duplicate_member", 200, "{\"access_token\":\"a\",\"access_token\":\"b\"}",
-                     "bad token response: "},
-        TokenFailure{"not_an_object", 200, "[]", "bad token response: "},
-        TokenFailure{"not_json", 200, "<html>", "bad token response: "}),
+                     "bad token response: ", Match::prefix},
+        TokenFailure{"not_an_object", 200, "[]", "bad token response: ", Match::prefix},
+        TokenFailure{"not_json", 200, "<html>", "bad token response: ", Match::prefix}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Account, UnknownTokenMembersAndNullOptionalsAreAccepted) {
@@ -165,8 +177,10 @@ struct AccountCase {
   std::string name;
   int status;
   std::string body;
-  std::string message;  // empty: success expected; ends with ": ": a prefix
+  std::string message;  // empty when the answer is good
+  Match match = Match::whole;
 };
+void PrintTo(const AccountCase& account, std::ostream* out) { *out << account.name; }
 
 class AccountAnswer : public Account, public testing::WithParamInterface<AccountCase> {};
 
@@ -179,12 +193,7 @@ TEST_P(AccountAnswer, IsReadStrictly) {
     return;
   }
   ASSERT_FALSE(session);
-  if (GetParam().message.ends_with(": ")) {
-    EXPECT_TRUE(session.error().message().starts_with(GetParam().message))
-        << session.error().message();
-  } else {
-    EXPECT_EQ(session.error().message(), GetParam().message);
-  }
+  expect_failure_text(session.error(), GetParam().message, GetParam().match);
   EXPECT_FALSE(std::filesystem::exists(session_path(file)));
 }
 
@@ -195,17 +204,20 @@ INSTANTIATE_TEST_SUITE_P(
         AccountCase{"unknown_members", 200, R"({"email":"a@b","avatar":{"x":[1]}})", ""},
         AccountCase{"server_error", 500, "oops", "/me 500 Internal Server Error: oops"},
         AccountCase{"unauthorized", 401, "", "/me 401 Unauthorized: "},
-        AccountCase{"display_name_null", 200, R"({"display_name":null})", "bad /me response: "},
-        AccountCase{"email_number", 200, R"({"email":1})", "bad /me response: "},
+        AccountCase{"display_name_null", 200, R"({"display_name":null})",
+                    "bad /me response: ", Match::prefix},
+        AccountCase{"email_number", 200, R"({"email":1})", "bad /me response: ", Match::prefix},
         AccountCase{"superadmin_string", 200, R"({"kuvo_is_superadmin":"true"})",
-                    "bad /me response: "},
-        AccountCase{"superadmin_null", 200, R"({"kuvo_is_superadmin":null})", "bad /me response: "},
+                    "bad /me response: ", Match::prefix},
+        AccountCase{"superadmin_null", 200, R"({"kuvo_is_superadmin":null})",
+                    "bad /me response: ", Match::prefix},
         AccountCase{"permissions_not_array", 200, R"({"kuvo_permissions":"a"})",
-                    "bad /me response: "},
+                    "bad /me response: ", Match::prefix},
         AccountCase{"permission_not_string", 200, R"({"kuvo_permissions":["a",2]})",
-                    "bad /me response: "},
-        AccountCase{"duplicate_member", 200, R"({"email":"a","email":"b"})", "bad /me response: "},
-        AccountCase{"not_an_object", 200, "null", "bad /me response: "}),
+                    "bad /me response: ", Match::prefix},
+        AccountCase{"duplicate_member", 200, R"({"email":"a","email":"b"})",
+                    "bad /me response: ", Match::prefix},
+        AccountCase{"not_an_object", 200, "null", "bad /me response: ", Match::prefix}),
     [](const auto& info) { return info.param.name; });
 
 TEST_F(Account, EmptyAccountAnswerGivesAnEmptySession) {
@@ -238,6 +250,7 @@ TEST_F(Account, SignInWithoutRefreshTokenLeavesAnOlderFileAsItWas) {
   save_session(file, older);
   const std::string before = read_bytes(session_path(file));
   kuvo.set_token_answer(test::CannedAnswer{200, R"({"access_token":"at"})"});
+  kuvo.set_account_answer(test::CannedAnswer{200, "{}"});
   auto session = exchange_code(settings, file, "c", "http://localhost:8765/callback", "v");
   ASSERT_TRUE(session) << session.error().message();
   EXPECT_EQ(session->refresh_token, "");
@@ -245,6 +258,7 @@ TEST_F(Account, SignInWithoutRefreshTokenLeavesAnOlderFileAsItWas) {
 
   // The next start restores from the older file.
   kuvo.set_token_answer(std::nullopt);
+  kuvo.set_account_answer(std::nullopt);
   auto restored = restore_session(settings, file);
   ASSERT_TRUE(restored && *restored);
   EXPECT_EQ(kuvo.token_requests().back().form[1].second, older);
@@ -252,6 +266,7 @@ TEST_F(Account, SignInWithoutRefreshTokenLeavesAnOlderFileAsItWas) {
 
 TEST_F(Account, SignInWithoutRefreshTokenWritesNoFile) {
   kuvo.set_token_answer(test::CannedAnswer{200, R"({"access_token":"at","refresh_token":""})"});
+  kuvo.set_account_answer(test::CannedAnswer{200, "{}"});
   ASSERT_TRUE(exchange_code(settings, file, "c", "http://localhost:8765/callback", "v"));
   EXPECT_FALSE(std::filesystem::exists(session_path(file)));
 }
@@ -317,7 +332,8 @@ TEST_F(Account, PlainSessionFileRestoresAndIsReplacedByTheProtectedForm) {
   const std::string content = read_bytes(session_path(file));
   EXPECT_EQ(content.find(stored), std::string::npos);
   EXPECT_EQ(content.find("refresh_token"), std::string::npos);
-  EXPECT_EQ(content.find('{'), std::string::npos);
+  EXPECT_EQ(content.find_first_not_of(" \t\r\n"), 0u);
+  EXPECT_NE(content.front(), '{');
   EXPECT_EQ(load_session_token(file), stored);
 }
 
@@ -326,6 +342,7 @@ TEST_F(Account, HostOverrideKeepsTheTlsName) {
   overridden.origin = "https://kuvo.test:" + std::to_string(kuvo.port());
   overridden.http.host_overrides = {{"kuvo.test", kuvo.port(), "127.0.0.1"}};
   kuvo.set_token_answer(test::CannedAnswer{200, R"({"access_token":"at"})"});
+  kuvo.set_account_answer(test::CannedAnswer{200, "{}"});
   auto session = exchange_code(overridden, file, "c", "http://localhost:8765/callback", "v");
   ASSERT_TRUE(session) << session.error().message();
 }

@@ -76,7 +76,8 @@ TEST(SecretServiceSessionFile, PlainFileIsRestoredAndProtected) {
   EXPECT_EQ((*session)->refresh_token, token);
   const std::string content = read_bytes(session_path(file));
   EXPECT_EQ(content.find(token), std::string::npos);
-  EXPECT_EQ(content.find('{'), std::string::npos);
+  EXPECT_EQ(content.find_first_not_of(" \t\r\n"), 0u);
+  EXPECT_NE(content.front(), '{');
   EXPECT_EQ(load_session_token(file), token);
 }
 

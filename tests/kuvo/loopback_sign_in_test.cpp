@@ -97,6 +97,8 @@ struct KeepWaitingCase {
   std::string answer;
 };
 
+void PrintTo(const KeepWaitingCase& request, std::ostream* out) { *out << request.name; }
+
 class LoopbackKeepsWaiting : public LoopbackWait,
                              public testing::WithParamInterface<KeepWaitingCase> {};
 

@@ -20,6 +20,8 @@ struct DecodeCase {
   std::string decoded;
 };
 
+void PrintTo(const DecodeCase& decode, std::ostream* out) { *out << '"' << decode.input << '"'; }
+
 class PercentDecode : public testing::TestWithParam<DecodeCase> {};
 
 TEST_P(PercentDecode, Decodes) { EXPECT_EQ(percent_decode(GetParam().input), GetParam().decoded); }

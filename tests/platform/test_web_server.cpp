@@ -7,7 +7,7 @@ namespace {
 
 constexpr const char* html = "text/html; charset=utf-8";
 
-const char* const front_page = R"(<!doctype html><html><body>
+const char* const front_page = R"HTML(<!doctype html><html><body>
 <iframe src="/frame"></iframe>
 <p><a id="next" href="/next">next</a></p>
 <p><a id="popup" href="/popup" target="_blank">popup</a></p>
@@ -15,7 +15,7 @@ const char* const front_page = R"(<!doctype html><html><body>
 <p><a id="file" href="/file.bin">file</a></p>
 <p><a id="attribute" href="/plain.txt" download>attribute</a></p>
 <p><a id="broken" href="/broken.bin">broken</a></p>
-</body></html>)";
+</body></html>)HTML";
 
 std::string download_body() {
   std::string body(TestWebServer::download_size, '\0');
@@ -64,6 +64,8 @@ TestWebServer::TestWebServer() {
           return true;
         });
   });
+  // One request per connection, so stopping never waits for idle keep-alive connections.
+  server_.set_keep_alive_max_count(1);
   port_ = server_.bind_to_any_port("127.0.0.1");
   if (port_ <= 0) throw std::runtime_error("cannot bind the test web server");
   thread_ = std::thread([this] { server_.listen_after_bind(); });

@@ -116,7 +116,12 @@ TEST_F(ViewCallbacks, AnInterruptedDownloadEndsAsFailed) {
         return !page_->reports().downloads.empty() &&
                page_->reports().downloads[0].ok.has_value();
       },
-      30s));
+      30s)) << [&] {
+    std::string all;
+    for (const auto& d : page_->reports().downloads)
+      all += d.url + " " + d.path + " " + (d.ok ? (*d.ok ? "ok" : "failed") : "running") + "\n";
+    return all;
+  }();
   EXPECT_EQ(page_->reports().downloads[0].url, server_.url("/broken.bin"));
   EXPECT_EQ(page_->reports().downloads[0].ok, false);
   EXPECT_THAT(page_->reports().loads, ElementsAre(server_.url("/")));

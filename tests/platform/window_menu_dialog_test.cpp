@@ -132,7 +132,10 @@ TEST_P(WarningBox, IsAModalYesNoWarningWithoutOwner) {
   QMessageBox::Icon icon = QMessageBox::NoIcon;
   QMessageBox::StandardButtons buttons;
   QWidget* owner = reinterpret_cast<QWidget*>(1);
-  QTimer::singleShot(100, [&] {
+  // Something a worker posts while the box is up is handled only after it has been answered.
+  std::vector<std::string> order;
+  QTimer::singleShot(50, [&] { platform.task_queue()->post([&] { order.push_back("posted"); }); });
+  QTimer::singleShot(300, [&] {
     auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
     if (box == nullptr) return;
     title = box->windowTitle();
@@ -144,6 +147,9 @@ TEST_P(WarningBox, IsAModalYesNoWarningWithoutOwner) {
   });
   EXPECT_EQ(platform.confirm_warning("Close Velmoran", "Close Velmoran? All open tabs will be closed."),
             GetParam().expected);
+  order.push_back("answered");
+  ASSERT_TRUE(Engine::instance().wait_until([&] { return order.size() == 2; }));
+  EXPECT_THAT(order, ElementsAre("answered", "posted"));
   EXPECT_EQ(title, "Close Velmoran");
   EXPECT_EQ(text, "Close Velmoran? All open tabs will be closed.");
   EXPECT_EQ(icon, QMessageBox::Warning);

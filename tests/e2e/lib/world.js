@@ -17,8 +17,8 @@ const ARTIFACTS = path.resolve(__dirname, '..', 'artifacts');
 const CLIENT_ID = 'E2eClient0000000000000000000000000000000';
 const IS_ROOT = process.getuid && process.getuid() === 0;
 
-function findBinary() {
-  if (process.env.VELMORAN_BIN) return process.env.VELMORAN_BIN;
+// An executable of the build (velmoran, vyr, velmoran-floor) in ${VELMORAN_BUILD_DIR:-build}.
+function findProgram(name) {
   const root = path.join(REPO, process.env.VELMORAN_BUILD_DIR || 'build');
   const stack = [{ dir: root, depth: 0 }];
   while (stack.length) {
@@ -31,7 +31,7 @@ function findBinary() {
     }
     for (const e of entries) {
       const p = path.join(dir, e.name);
-      if (e.isFile() && e.name === 'velmoran') {
+      if (e.isFile() && e.name === name) {
         try {
           fs.accessSync(p, fs.constants.X_OK);
           return p;
@@ -44,6 +44,10 @@ function findBinary() {
     }
   }
   return null;
+}
+
+function findBinary() {
+  return process.env.VELMORAN_BIN || findProgram('velmoran');
 }
 
 // Starts Xvfb on a free display number; its framebuffer file gives whole-screen screenshots.
@@ -263,4 +267,4 @@ class World {
   }
 }
 
-module.exports = { World, ARTIFACTS, CLIENT_ID, IS_ROOT, findBinary, startXvfb, startKeyring };
+module.exports = { World, ARTIFACTS, CLIENT_ID, IS_ROOT, REPO, findBinary, findProgram, startXvfb, startKeyring };

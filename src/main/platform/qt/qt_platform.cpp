@@ -95,7 +95,12 @@ class QtPlatformImpl final : public QtPlatform {
   bool confirm_warning(const std::string& title, const std::string& text) override {
     QMessageBox box(QMessageBox::Warning, QString::fromStdString(title),
                     QString::fromStdString(text), QMessageBox::Yes | QMessageBox::No);
-    return box.exec() == QMessageBox::Yes;
+    // The box runs a loop of its own; events posted meanwhile wait until the handler that
+    // asked has returned, so they are never handled inside it.
+    queue_->hold();
+    const bool yes = box.exec() == QMessageBox::Yes;
+    queue_->release();
+    return yes;
   }
 
   std::shared_ptr<TaskQueue> task_queue() override { return queue_; }

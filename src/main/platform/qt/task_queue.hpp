@@ -1,4 +1,5 @@
 #pragma once
+#include <deque>
 #include <functional>
 #include <memory>
 #include <mutex>
@@ -21,10 +22,24 @@ class LoopTaskQueue final : public TaskQueue {
   // Called on the UI thread when the loop ends.
   void close();
 
+  // UI thread only. While held (a modal dialog runs its own loop inside a task), tasks are
+  // kept back instead of running inside that task; release() runs them, in order, first.
+  void hold();
+  void release();
+
  private:
+  struct UiState {
+    bool open = true;
+    int holds = 0;
+    bool flush_scheduled = false;
+    std::deque<std::function<void()>> backlog;
+  };
+  static void run_or_keep(const std::shared_ptr<UiState>& state, std::function<void()> task);
+  static void flush(const std::shared_ptr<UiState>& state);
+
   std::mutex mutex_;
   QObject* receiver_;  // null once closed
-  std::shared_ptr<bool> open_;
+  std::shared_ptr<UiState> state_;  // touched on the UI thread only
 };
 
 }  // namespace velmoran::platform::qt

@@ -67,12 +67,20 @@ void WebPage::track_download(QWebEngineDownloadRequest* download) {
   // The end is reported even when the view is gone by then: the download outlives its tab.
   auto finished = handlers_.download_finished;
   if (!finished) return;
-  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download,
-          [download, url, finished, reporting = reporting_] {
-            if (!download->isFinished() || !*reporting) return;
-            const bool ok = download->state() == QWebEngineDownloadRequest::DownloadCompleted;
-            finished(url, download_path(download), ok);
-          });
+  // Interrupted downloads are not resumed by this browser, so they end here as failed.
+  auto report_end = [download, url, finished, reporting = reporting_,
+                     reported = std::make_shared<bool>(false)] {
+    const auto state = download->state();
+    const bool ended = download->isFinished() ||
+                       state == QWebEngineDownloadRequest::DownloadInterrupted ||
+                       state == QWebEngineDownloadRequest::DownloadCancelled;
+    if (!ended || *reported || !*reporting) return;
+    *reported = true;
+    finished(url, download_path(download),
+             state == QWebEngineDownloadRequest::DownloadCompleted);
+  };
+  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download, report_end);
+  connect(download, &QWebEngineDownloadRequest::stateChanged, download, report_end);
 }
 
 }  // namespace velmoran::platform::qt
