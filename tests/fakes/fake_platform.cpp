@@ -139,8 +139,8 @@ void FakePlatform::set_window_handlers(platform::WindowHandlers handlers) {
   window_handlers_ = std::move(handlers);
 }
 
-Result<std::unique_ptr<platform::View>> FakePlatform::create_view(
-    platform::ViewSpec spec, platform::ViewHandlers handlers) {
+Result<std::unique_ptr<platform::View>> FakePlatform::create_view(platform::ViewSpec spec,
+                                                                  platform::ViewHandlers handlers) {
   if (failing_views_ > 0) {
     --failing_views_;
     return fail("the fake engine refused to create a view");

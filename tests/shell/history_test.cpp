@@ -111,7 +111,8 @@ TEST_F(HistoryWalk, ANewPageAfterGoingBackDropsTheForwardEntries) {
   ASSERT_EQ(shell.tab(1).history_index, 0u);
 
   shell.navigate_view(1, "https://b.example/");
-  EXPECT_EQ(shell.tab(1).history, (std::vector{web("https://a.example/"), web("https://b.example/")}));
+  EXPECT_EQ(shell.tab(1).history,
+            (std::vector{web("https://a.example/"), web("https://b.example/")}));
   EXPECT_EQ(shell.last_nav_script(), "window.__setNav && window.__setNav(true, false);");
 }
 

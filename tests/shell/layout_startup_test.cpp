@@ -10,9 +10,9 @@
 namespace velmoran::shell {
 namespace {
 
+using platform::Rect;
 using testing::opened_site;
 using testing::ShellHarness;
-using platform::Rect;
 
 TEST(Startup, BuildsToolbarHiddenConsoleAndTabOneOnTheHomeSite) {
   ShellHarness shell;
@@ -155,7 +155,7 @@ TEST(MenuCommands, RunTheirActionsAndIgnoreUnknownIds) {
   shell.post(events::MenuCommand{"home"});
   EXPECT_EQ(shell.flows().back(), opened_site("home.example", 2));
 
-  shell.state().session = kuvo::Session{.email = "a@b.example"};
+  shell.state().session.emplace().email = "a@b.example";
   shell.post(events::MenuCommand{"signin"});
   EXPECT_EQ(shell.tab(2).address, "about:account");
 

@@ -52,7 +52,8 @@ TEST(NavigationPolicy, ClassifiesAddressFieldText) {
       {"https://example.com/a b", "web https://example.com/a b"},
       {"http://example.com", "web http://example.com"},
       {"HTTPS://example.com", "probe HTTPS://example.com"},
-      {"HTTPS://example.com/a b", "search https://search.example/?q=HTTPS%3A%2F%2Fexample.com%2Fa+b"},
+      {"HTTPS://example.com/a b",
+       "search https://search.example/?q=HTTPS%3A%2F%2Fexample.com%2Fa+b"},
       {"example.com", "probe example.com"},
       {"weather in paris.fr", "search https://search.example/?q=weather+in+paris.fr"},
       {"velmoran", "search https://search.example/?q=velmoran"},
@@ -79,8 +80,7 @@ TEST(WebSearch, EncodesEachUtf8ByteOutsideTheUnreservedSet) {
     SCOPED_TRACE(text);
     EXPECT_EQ(encode_search_text(text), expected);
   }
-  EXPECT_EQ(web_search_address("https://search.example/", "a b"),
-            "https://search.example/?q=a+b");
+  EXPECT_EQ(web_search_address("https://search.example/", "a b"), "https://search.example/?q=a+b");
 }
 
 TEST(Navigate, SendsEachKindOfTextWhereItBelongs) {

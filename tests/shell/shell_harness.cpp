@@ -59,14 +59,12 @@ void RecordingSiteFlows::open_site(const std::string& site_target, TabId tab) {
 void RecordingSiteFlows::probe(const std::string& host, TabId tab) {
   requests_->push_back(probed(host, tab));
 }
-void RecordingSiteFlows::ask(const std::string& site_target, TabId tab,
-                             std::string_view question) {
+void RecordingSiteFlows::ask(const std::string& site_target, TabId tab, std::string_view question) {
   requests_->push_back(asked(site_target, tab, std::string(question)));
 }
 
 ShellHarness::ShellHarness(std::vector<std::string> arguments)
-    : store_(open_store(folder_.path())),
-      flows_(std::make_shared<std::vector<FlowRequest>>()) {
+    : store_(open_store(folder_.path())), flows_(std::make_shared<std::vector<FlowRequest>>()) {
   auto shell = start_shell(platform, *store_, test_settings(folder_.path()), std::move(arguments),
                            std::make_unique<RecordingSiteFlows>(flows_));
   if (!shell) {
@@ -140,8 +138,8 @@ RecordingContext::RecordingContext()
       [events = events_](ShellEvent event) { events->push_back(std::move(event)); });
   context_ = std::make_unique<ShellContext>(platform, *store_, test_settings(folder_.path()),
                                             EventPoster(platform.task_queue(), handler_), 1.0);
-  context_->site_flows = std::make_unique<RecordingSiteFlows>(
-      std::make_shared<std::vector<FlowRequest>>());
+  context_->site_flows =
+      std::make_unique<RecordingSiteFlows>(std::make_shared<std::vector<FlowRequest>>());
 }
 
 std::vector<ShellEvent> RecordingContext::take_events() {

@@ -49,6 +49,8 @@ TEST(Tabs, SelectingATabShowsItsAddress) {
   ShellHarness shell;
   shell.navigate_view(1, "https://one.example/");
   shell.post(events::NewTab{});
+  EXPECT_EQ(shell.last_toolbar_script("window.__setUrl"),
+            "window.__setUrl && window.__setUrl(\"\");");
   shell.post(events::SelectTab{1});
   EXPECT_EQ(shell.last_toolbar_script("window.__setUrl"),
             "window.__setUrl && window.__setUrl(\"https://one.example/\");");

@@ -126,7 +126,7 @@ TEST(ToolbarMessages, AccountOpensThePageWhenSignedInElseStartsASignIn) {
   handle_toolbar_message(context, "account");
   EXPECT_TRUE(holds<events::StartSignIn>(recording.take_events()));
 
-  context.state.session = kuvo::Session{.email = "a@b.example", .display_name = "A"};
+  context.state.session.emplace().email = "a@b.example";
   handle_toolbar_message(context, "account");
   auto events = recording.take_events();
   ASSERT_TRUE(holds<events::OpenInternalPage>(events));

@@ -1,6 +1,7 @@
 #include <chrono>
 
 #include "loopback.hpp"
+#include "velmoran/test/raw_https_server.hpp"
 #include "velmoran/test/silent_server.hpp"
 
 namespace velmoran::vyr::testing {
@@ -70,23 +71,38 @@ INSTANTIATE_TEST_SUITE_P(
                         "host does not offer a VYR endpoint (Content-Type: text/html)"},
         ContentTypeCase{"capital_json", "application/JSON",
                         "host does not offer a VYR endpoint (Content-Type: application/JSON)"},
-        ContentTypeCase{"missing", "", "host does not offer a VYR endpoint (Content-Type: )"},
         ContentTypeCase{"not_text", "application/json\xC3\xA9",
                         "host does not offer a VYR endpoint (Content-Type: )"}),
     [](const auto& info) { return info.param.name; });
 
-TEST_F(Discover, TakesTheFirstContentType) {
-  site.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.body = good_metadata;
-    response.headers.emplace("Content-Type", "text/html");
-    response.headers.emplace("Content-Type", "application/json");
-  });
-  start_site();
-  const auto metadata = client().discover("127.0.0.1", request_timeout);
+struct RawCase {
+  std::string name;
+  std::string headers;
+  std::string message;
+};
+void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
+
+// Responses a server library would not send as they are.
+class DiscoverRawContentType : public Discover, public ::testing::WithParamInterface<RawCase> {};
+TEST_P(DiscoverRawContentType, IsReadAsReceived) {
+  const test::RawHttpsServer raw(pki.issue_server_certificate("raw"),
+                                 "HTTP/1.1 200 OK\r\n" + GetParam().headers + "Content-Length: " +
+                                     std::to_string(good_metadata.size()) +
+                                     "\r\nConnection: close\r\n\r\n" + good_metadata);
+  const auto metadata =
+      VyrClient(registry_settings(), options(raw.port())).discover("127.0.0.1", request_timeout);
   ASSERT_FALSE(metadata.has_value());
-  EXPECT_EQ(metadata.error().message(),
-            "host does not offer a VYR endpoint (Content-Type: text/html)");
+  EXPECT_EQ(metadata.error().message(), GetParam().message);
 }
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DiscoverRawContentType,
+    ::testing::Values(
+        RawCase{"missing", "", "host does not offer a VYR endpoint (Content-Type: )"},
+        RawCase{"first_of_two", "Content-Type: text/html\r\nContent-Type: application/json\r\n",
+                "host does not offer a VYR endpoint (Content-Type: text/html)"},
+        RawCase{"latin1_byte", "Content-Type: application/json; x=\xE9\r\n",
+                "host does not offer a VYR endpoint (Content-Type: )"}),
+    [](const auto& info) { return info.param.name; });
 
 struct StatusCase {
   int status;

@@ -6,7 +6,7 @@
 namespace velmoran::vyr::testing {
 namespace {
 
-struct Run {
+struct ToolRun {
   int status;
   std::string out;
   std::string err;
@@ -14,11 +14,11 @@ struct Run {
 
 class VyrTool : public LoopbackTest {
  protected:
-  Run vyr(std::vector<std::string> args) {
+  ToolRun vyr(std::vector<std::string> args) {
     std::ostringstream out;
     std::ostringstream err;
     const int status = cli::run(args, out, err);
-    return Run{status, out.str(), err.str()};
+    return ToolRun{status, out.str(), err.str()};
   }
   // The options that point the tool at the loopback servers.
   std::vector<std::string> with_options(std::vector<std::string> args) {
@@ -47,7 +47,7 @@ TEST_F(VyrTool, UsageErrorsExitWithTwo) {
            {"ask", "a.example"},
            {"resolve", "a.example", "--colour", "red"},
            {"resolve", "a.example", "--resolve", "nocolons"}}) {
-    const Run run = vyr(args);
+    const ToolRun run = vyr(args);
     EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
     EXPECT_NE(run.err.find("usage:"), std::string::npos);
     EXPECT_TRUE(run.out.empty());
@@ -61,7 +61,7 @@ TEST_F(VyrTool, DiscoverPrintsTheDocumentInMemberOrder) {
              R"("name":"N"},"version":"0.4","protocol":"VYR","extra":1})",
              "application/json");
   start_site();
-  const Run run = vyr(with_options({"discover", "127.0.0.1", "--timeout", "1.5"}));
+  const ToolRun run = vyr(with_options({"discover", "127.0.0.1", "--timeout", "1.5"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, R"({
   "protocol": "VYR",
@@ -89,7 +89,10 @@ TEST_F(VyrTool, DiscoverPrintsTheDocumentInMemberOrder) {
 }
 
 TEST_F(VyrTool, AskPrintsEveryBlockWithItsKindFirst) {
-  serve_site("/", 500, "", "text/plain");  // the discovery fails, the question goes on
+  // The discovery fails; the question goes on.
+  site.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
+    response.status = 500;
+  });
   site.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
     site_requests.add(request);
     response.set_content(
@@ -99,7 +102,7 @@ TEST_F(VyrTool, AskPrintsEveryBlockWithItsKindFirst) {
         "application/json");
   });
   start_site();
-  const Run run = vyr(with_options({"ask", "127.0.0.1", "  When do you open?\n"}));
+  const ToolRun run = vyr(with_options({"ask", "127.0.0.1", "  When do you open?\n"}));
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, R"({
   "type": "answer",
@@ -152,7 +155,7 @@ TEST_F(VyrTool, ResolvePrintsTheListing) {
                  R"("endpoint_ip":"127.0.0.1","sni":"acme.vyr.test","status":"live",)"
                  R"("lease_expires_at":"l"})");
   start_registry();
-  const Run run = vyr(with_options({"resolve", "acme"}));
+  const ToolRun run = vyr(with_options({"resolve", "acme"}));
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_NE(run.out.find("\"base_url\": \"https://acme.vyr.test\",\n  \"listing\": {\n"
                          "    \"status\": \"live\",\n    \"trust_badge\": null\n  }\n}\n"),
@@ -165,7 +168,7 @@ TEST_F(VyrTool, FailuresPrintTheChain) {
   serve_registry_file("acme.json", 404, "");
   start_registry();
   start_site();
-  const Run run = vyr(with_options({"resolve", "acme"}));
+  const ToolRun run = vyr(with_options({"resolve", "acme"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.empty());
   EXPECT_EQ(run.err, "vyr: resolving vyr registry name 'acme'\n"
@@ -178,7 +181,7 @@ TEST_F(VyrTool, FailuresPrintTheChain) {
 TEST_F(VyrTool, FixedResolutionsReachNamedHosts) {
   serve_site("/", 200, good_metadata, "application/json");
   const int port = start_site();
-  const Run run = vyr(with_options(
+  const ToolRun run = vyr(with_options(
       {"discover", "acme.vyr.test", "--resolve", "acme.vyr.test:" + std::to_string(port) + ":127.0.0.1"}));
   EXPECT_EQ(run.status, 0) << run.err;
 }

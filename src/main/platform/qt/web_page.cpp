@@ -14,13 +14,13 @@ constexpr int load_aborted = -3;
 
 std::string to_text(const QUrl& url) { return url.toString().toStdString(); }
 
+}  // namespace
+
 std::string download_path(const QWebEngineDownloadRequest* download) {
   return QDir(download->downloadDirectory())
       .filePath(download->downloadFileName())
       .toStdString();
 }
-
-}  // namespace
 
 WebPage::WebPage(QWebEngineProfile* profile, ViewHandlers handlers,
                  std::shared_ptr<const bool> reporting, QObject* parent)
@@ -59,28 +59,18 @@ void WebPage::on_new_window_requested(QWebEngineNewWindowRequest& request) {
   if (reporting() && handlers_.new_window) handlers_.new_window(to_text(request.requestedUrl()));
 }
 
-void WebPage::track_download(QWebEngineDownloadRequest* download) {
+std::function<void(const std::string&, bool)> WebPage::start_download(
+    QWebEngineDownloadRequest* download) {
   download_url_ = download->url();
-  if (!reporting()) return;
+  if (!reporting()) return {};
   const std::string url = to_text(download->url());
   if (handlers_.download_started) handlers_.download_started(url, download_path(download));
   // The end is reported even when the view is gone by then: the download outlives its tab.
   auto finished = handlers_.download_finished;
-  if (!finished) return;
-  // Interrupted downloads are not resumed by this browser, so they end here as failed.
-  auto report_end = [download, url, finished, reporting = reporting_,
-                     reported = std::make_shared<bool>(false)] {
-    const auto state = download->state();
-    const bool ended = download->isFinished() ||
-                       state == QWebEngineDownloadRequest::DownloadInterrupted ||
-                       state == QWebEngineDownloadRequest::DownloadCancelled;
-    if (!ended || *reported || !*reporting) return;
-    *reported = true;
-    finished(url, download_path(download),
-             state == QWebEngineDownloadRequest::DownloadCompleted);
+  if (!finished) return {};
+  return [url, finished, reporting = reporting_](const std::string& path, bool ok) {
+    if (*reporting) finished(url, path, ok);
   };
-  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, download, report_end);
-  connect(download, &QWebEngineDownloadRequest::stateChanged, download, report_end);
 }
 
 }  // namespace velmoran::platform::qt

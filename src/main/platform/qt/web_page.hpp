@@ -1,5 +1,7 @@
 #pragma once
+#include <functional>
 #include <memory>
+#include <string>
 
 #include <QUrl>
 #include <QWebEnginePage>
@@ -12,6 +14,9 @@ class QWebEngineNewWindowRequest;
 
 namespace velmoran::platform::qt {
 
+// The full path a download is (or was) saved to.
+std::string download_path(const QWebEngineDownloadRequest* download);
+
 // A view's page: turns the engine's page signals into the view's callbacks.
 class WebPage final : public QWebEnginePage {
   Q_OBJECT
@@ -23,8 +28,10 @@ class WebPage final : public QWebEnginePage {
 
   // Stops every report to the shell; the page may still run until it is deleted.
   void detach();
-  // Reports a download this page asked for, now and when it ends.
-  void track_download(QWebEngineDownloadRequest* download);
+  // Reports the start of a download this page asked for; returns what reports its end
+  // (with the final path and success), or an empty function when nobody listens.
+  std::function<void(const std::string& path, bool ok)> start_download(
+      QWebEngineDownloadRequest* download);
 
  protected:
   bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool is_main_frame) override;

@@ -32,9 +32,33 @@ void WebProfile::clear_browsing_data() {
 
 void WebProfile::on_download_requested(QWebEngineDownloadRequest* download) {
   // Downloads are never refused and never redirected: the proposed path is kept.
-  auto* page = qobject_cast<WebPage*>(download->page());
-  if (page != nullptr) page->track_download(download);
+  const quint32 id = download->id();
+  if (!running_.contains(id)) {
+    auto* page = qobject_cast<WebPage*>(download->page());
+    running_[id] = page != nullptr ? page->start_download(download) : nullptr;
+  }
+  connect(download, &QWebEngineDownloadRequest::isFinishedChanged, this,
+          [this, download] { report_end(download); });
+  connect(download, &QWebEngineDownloadRequest::stateChanged, this,
+          [this, download] { report_end(download); });
   download->accept();
+}
+
+void WebProfile::report_end(QWebEngineDownloadRequest* download) {
+  // The engine retries an interrupted download by itself before it reports the interruption;
+  // this browser offers no resuming after that, so an interruption is the end.
+  const auto state = download->state();
+  if (!download->isFinished() && state != QWebEngineDownloadRequest::DownloadInterrupted &&
+      state != QWebEngineDownloadRequest::DownloadCancelled) {
+    return;
+  }
+  const auto entry = running_.find(download->id());
+  if (entry == running_.end()) return;
+  auto finished = std::move(entry->second);
+  running_.erase(entry);
+  if (finished) {
+    finished(download_path(download), state == QWebEngineDownloadRequest::DownloadCompleted);
+  }
 }
 
 }  // namespace velmoran::platform::qt

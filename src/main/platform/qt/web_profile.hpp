@@ -1,5 +1,8 @@
 #pragma once
 #include <filesystem>
+#include <functional>
+#include <string>
+#include <unordered_map>
 
 #include <QObject>
 
@@ -24,6 +27,12 @@ class WebProfile final : public QObject {
 
  private:
   void on_download_requested(QWebEngineDownloadRequest* download);
+  void report_end(QWebEngineDownloadRequest* download);
+
+  // The end report of each running download, by the engine's download id. The engine
+  // resumes an interrupted download by requesting it again under the same id: that is
+  // still the same download, announced once and ended once.
+  std::unordered_map<quint32, std::function<void(const std::string& path, bool ok)>> running_;
 
   QWebEngineProfile* profile_;
 };

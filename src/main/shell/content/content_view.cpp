@@ -41,7 +41,9 @@ Result<std::unique_ptr<platform::View>> create_content_view(ShellContext& contex
     on_download_started(context, url, path);
   };
   handlers.download_finished = [&context](const std::string& url, const std::string& path,
-                                          bool ok) { on_download_finished(context, url, path, ok); };
+                                          bool ok) {
+    on_download_finished(context, url, path, ok);
+  };
   return context.platform.create_view(std::move(spec), std::move(handlers));
 }
 

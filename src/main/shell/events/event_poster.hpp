@@ -17,7 +17,8 @@ using EventHandler = std::function<void(ShellEvent)>;
 class EventPoster {
  public:
   EventPoster() = default;
-  EventPoster(std::shared_ptr<platform::TaskQueue> queue, std::weak_ptr<const EventHandler> handler);
+  EventPoster(std::shared_ptr<platform::TaskQueue> queue,
+              std::weak_ptr<const EventHandler> handler);
 
   void post(ShellEvent event) const;
 

@@ -91,10 +91,9 @@ using ShellEvent =
                  events::CloseTab, events::ShowMenu, events::MenuCommand, events::OpenInternalPage,
                  events::OpenWebPage, events::Reload, events::GoBack, events::GoForward,
                  events::FocusAddressBar, events::ShowFindBar, events::CloseFindBar,
-                 events::FindText, events::FindNext, events::FindPrevious,
-                 events::DownloadStarted, events::DownloadFinished, events::NewWindowRequest,
-                 events::StartSignIn, events::SignInFinished, events::SignOut,
-                 events::ToggleConsole, events::ConsoleEntry, events::ConsoleNet,
-                 events::ConsoleResult>;
+                 events::FindText, events::FindNext, events::FindPrevious, events::DownloadStarted,
+                 events::DownloadFinished, events::NewWindowRequest, events::StartSignIn,
+                 events::SignInFinished, events::SignOut, events::ToggleConsole,
+                 events::ConsoleEntry, events::ConsoleNet, events::ConsoleResult>;
 
 }  // namespace velmoran::shell

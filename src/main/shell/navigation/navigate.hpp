@@ -27,9 +27,9 @@ struct ProbeHost {
 };
 }  // namespace destinations
 
-using Destination = std::variant<destinations::Nothing, destinations::InternalPage,
-                                 destinations::VyrSite, destinations::WebAddress,
-                                 destinations::Search, destinations::ProbeHost>;
+using Destination =
+    std::variant<destinations::Nothing, destinations::InternalPage, destinations::VyrSite,
+                 destinations::WebAddress, destinations::Search, destinations::ProbeHost>;
 
 // The policy for text typed in the address field, with surrounding white space ignored.
 // Prefixes are case-sensitive: "HTTPS://host.example" is probed as a host.

@@ -81,8 +81,8 @@ void open_first_page(ShellContext& context, const std::vector<std::string>& argu
 
 Shell::Shell(platform::Platform& platform, storage::Store& store, ShellSettings settings) {
   const double scale = platform.scale_factor();
-  context_ = std::make_unique<ShellContext>(platform, store, std::move(settings), EventPoster(),
-                                            scale);
+  context_ =
+      std::make_unique<ShellContext>(platform, store, std::move(settings), EventPoster(), scale);
   ShellContext* context = context_.get();
   handler_ = std::make_shared<const EventHandler>(
       [context](ShellEvent event) { dispatch(*context, std::move(event)); });
@@ -109,9 +109,10 @@ Result<std::unique_ptr<Shell>> start_shell(platform::Platform& platform, storage
   auto shell = std::make_unique<Shell>(platform, store, std::move(settings));
   ShellContext& context = shell->context();
   context.site_flows =
-      site_flows ? std::move(site_flows)
-                 : network_site_flows(vyr::VyrClient(context.settings.registry, context.settings.vyr),
-                                      context.poster);
+      site_flows
+          ? std::move(site_flows)
+          : network_site_flows(vyr::VyrClient(context.settings.registry, context.settings.vyr),
+                               context.poster);
 
   context.menu = build_menu(platform, context.settings.data_folder, context.poster);
   platform.set_window_handlers({

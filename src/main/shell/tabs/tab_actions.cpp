@@ -31,6 +31,8 @@ Result<TabId> create_tab(ShellContext& context) {
   tab.view = std::move(*view);
   context.state.tabs.push_back(std::move(tab));
   select_tab(context, id);
+  // The address field and star follow the active tab: clear what the previous tab left.
+  show_address(context, "");
   push_tab_strip(context);
   return id;
 }
