@@ -9,8 +9,8 @@ namespace {
 
 void probe_fallback_time(benchmark::State& state) {
   const velmoran::test::SilentServer stalled;
-  const velmoran::vyr::VyrClient client({}, {.port = static_cast<std::uint16_t>(stalled.port()),
-                                             .transport = {}});
+  const velmoran::vyr::VyrClient client(
+      {}, {.port = static_cast<std::uint16_t>(stalled.port()), .transport = {}});
   for (auto _ : state) {
     auto result = client.discover("127.0.0.1", velmoran::vyr::probe_timeout);
     if (result) state.SkipWithError("a silent server answered");

@@ -45,7 +45,8 @@ Site& site() {
 }
 
 CURLcode add_ca(CURL*, void* ssl_ctx, void* ca) {
-  X509_STORE_add_cert(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx)), static_cast<X509*>(ca));
+  X509_STORE_add_cert(SSL_CTX_get_cert_store(static_cast<SSL_CTX*>(ssl_ctx)),
+                      static_cast<X509*>(ca));
   return CURLE_OK;
 }
 
@@ -73,7 +74,8 @@ void raw_libcurl_post(benchmark::State& state) {
   for (auto _ : state) {
     CURL* curl = curl_easy_init();
     std::string received;
-    curl_slist* headers = curl_slist_append(nullptr, "Accept: application/x-vyr+json, application/json");
+    curl_slist* headers =
+        curl_slist_append(nullptr, "Accept: application/x-vyr+json, application/json");
     headers = curl_slist_append(headers, "Content-Type: application/json");
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);

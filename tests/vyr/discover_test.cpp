@@ -86,8 +86,8 @@ void PrintTo(const RawCase& c, std::ostream* os) { *os << c.name; }
 class DiscoverRawContentType : public Discover, public ::testing::WithParamInterface<RawCase> {};
 TEST_P(DiscoverRawContentType, IsReadAsReceived) {
   const test::RawHttpsServer raw(pki.issue_server_certificate("raw"),
-                                 "HTTP/1.1 200 OK\r\n" + GetParam().headers + "Content-Length: " +
-                                     std::to_string(good_metadata.size()) +
+                                 "HTTP/1.1 200 OK\r\n" + GetParam().headers +
+                                     "Content-Length: " + std::to_string(good_metadata.size()) +
                                      "\r\nConnection: close\r\n\r\n" + good_metadata);
   const auto metadata =
       VyrClient(registry_settings(), options(raw.port())).discover("127.0.0.1", request_timeout);
@@ -96,12 +96,12 @@ TEST_P(DiscoverRawContentType, IsReadAsReceived) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, DiscoverRawContentType,
-    ::testing::Values(
-        RawCase{"missing", "", "host does not offer a VYR endpoint (Content-Type: )"},
-        RawCase{"first_of_two", "Content-Type: text/html\r\nContent-Type: application/json\r\n",
-                "host does not offer a VYR endpoint (Content-Type: text/html)"},
-        RawCase{"latin1_byte", "Content-Type: application/json; x=\xE9\r\n",
-                "host does not offer a VYR endpoint (Content-Type: )"}),
+    ::testing::Values(RawCase{"missing", "", "host does not offer a VYR endpoint (Content-Type: )"},
+                      RawCase{"first_of_two",
+                              "Content-Type: text/html\r\nContent-Type: application/json\r\n",
+                              "host does not offer a VYR endpoint (Content-Type: text/html)"},
+                      RawCase{"latin1_byte", "Content-Type: application/json; x=\xE9\r\n",
+                              "host does not offer a VYR endpoint (Content-Type: )"}),
     [](const auto& info) { return info.param.name; });
 
 struct StatusCase {
@@ -139,14 +139,14 @@ TEST_F(Discover, DecodesCompressedBodies) {
   for (const auto& [encoding, body] :
        {std::pair{"gzip", gzip(good_metadata)}, std::pair{"br", brotli(good_metadata)}}) {
     test::HttpsServer compressed(pki.issue_server_certificate(encoding));
-    compressed.server().Get("/", [encoding, body](const httplib::Request&,
-                                                  httplib::Response& response) {
-      response.set_header("Content-Encoding", encoding);
-      response.set_content(body, "application/x-vyr+json");
-    });
+    compressed.server().Get("/",
+                            [encoding, body](const httplib::Request&, httplib::Response& response) {
+                              response.set_header("Content-Encoding", encoding);
+                              response.set_content(body, "application/x-vyr+json");
+                            });
     const int port = compressed.start();
-    const auto metadata = VyrClient(registry_settings(), options(port))
-                              .discover("127.0.0.1", request_timeout);
+    const auto metadata =
+        VyrClient(registry_settings(), options(port)).discover("127.0.0.1", request_timeout);
     ASSERT_TRUE(metadata.has_value()) << encoding << ": " << metadata.error().describe();
     EXPECT_EQ(metadata->site.name, "Acme");
   }
@@ -177,7 +177,8 @@ TEST_F(Discover, RequestFailures) {
 TEST_F(Discover, UnreadableTrustAnchorsMeanNoClient) {
   VyrClientOptions broken = options(site.port());
   broken.transport.extra_ca_file = dir.file("missing.pem").string();
-  const auto metadata = VyrClient(registry_settings(), broken).discover("127.0.0.1", request_timeout);
+  const auto metadata =
+      VyrClient(registry_settings(), broken).discover("127.0.0.1", request_timeout);
   ASSERT_FALSE(metadata.has_value());
   EXPECT_EQ(metadata.error().message(), "building VYR HTTP client");
 }
@@ -187,7 +188,8 @@ TEST_F(Discover, FixedResolutionReachesANamedHost) {
   const int port = start_site();
   VyrClientOptions pinned = options(port);
   pinned.transport.resolve = {"acme.vyr.test:" + std::to_string(port) + ":127.0.0.1"};
-  const auto metadata = VyrClient(registry_settings(), pinned).discover("acme.vyr.test", request_timeout);
+  const auto metadata =
+      VyrClient(registry_settings(), pinned).discover("acme.vyr.test", request_timeout);
   ASSERT_TRUE(metadata.has_value()) << metadata.error().describe();
   EXPECT_EQ(site_requests.all().at(0).header("Host"), "acme.vyr.test:" + std::to_string(port));
 }

@@ -68,20 +68,19 @@ void LoopbackTest::serve_site(const std::string& path, int status, const std::st
 
 void LoopbackTest::serve_registry_file(const std::string& name, int status,
                                        const std::string& body) {
-  registry.server().Get("/registry/providers/" + name,
-                        [this, status, body](const httplib::Request& request,
-                                             httplib::Response& response) {
-                          registry_requests.add(request);
-                          response.status = status;
-                          response.body = body;
-                          response.set_header("Content-Type", "application/octet-stream");
-                        });
+  registry.server().Get(
+      "/registry/providers/" + name,
+      [this, status, body](const httplib::Request& request, httplib::Response& response) {
+        registry_requests.add(request);
+        response.status = status;
+        response.body = body;
+        response.set_header("Content-Type", "application/octet-stream");
+      });
 }
 
 void LoopbackTest::publish_record(const std::string& name, const std::string& record) {
   serve_registry_file(name + ".json", 200, record);
-  serve_registry_file(name + ".json.sig", 200,
-                      signing_key.sig_file(record, test_key_id));
+  serve_registry_file(name + ".json.sig", 200, signing_key.sig_file(record, test_key_id));
 }
 
 RegistrySettings LoopbackTest::registry_settings() const {

@@ -53,7 +53,8 @@ std::string gzip(std::string_view bytes);
 std::string brotli(std::string_view bytes);
 
 // A test CA, a site server and a registry server, both on 127.0.0.1. The
-// site's certificate also names acme.vyr.test and acme (registry endpoints). Handlers are added by each test before start_*().
+// site's certificate also names acme.vyr.test and acme (registry endpoints). Handlers are added by
+// each test before start_*().
 class LoopbackTest : public ::testing::Test {
  protected:
   LoopbackTest();

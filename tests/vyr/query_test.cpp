@@ -19,8 +19,9 @@ TEST_F(Query, PostsTheQueryAndReadsTheAnswer) {
   const RecordedRequest& request = requests[0];
   EXPECT_EQ(request.method, "POST");
   EXPECT_EQ(request.path, "/shop");
-  EXPECT_EQ(request.body,
-            R"({"type":"query","id":"q1","input":"Hi","context":{"client":"Velmoran","language":"en-US"}})");
+  EXPECT_EQ(
+      request.body,
+      R"({"type":"query","id":"q1","input":"Hi","context":{"client":"Velmoran","language":"en-US"}})");
   EXPECT_EQ(request.header("Content-Type"), "application/json");
   EXPECT_EQ(request.header("Accept"), "application/x-vyr+json, application/json");
   EXPECT_EQ(request.header("User-Agent"), "Velmoran/0.3.3 (VYR/0.4-draft)");

@@ -69,10 +69,10 @@ TEST(ReadSigFile, ReadsTheThreeMembers) {
 }
 
 TEST(ReadSigFile, RejectsIncompleteOrDuplicatedFiles) {
-  for (const char* text : {R"({"alg":"ed25519","key_id":"k"})",
-                           R"({"alg":"ed25519","key_id":"k","sig":null})",
-                           R"({"alg":"ed25519","key_id":"k","sig":"AA==","sig":"AA=="})",
-                           R"({"alg":25519,"key_id":"k","sig":"AA=="})", R"("ed25519")", ""}) {
+  for (const char* text :
+       {R"({"alg":"ed25519","key_id":"k"})", R"({"alg":"ed25519","key_id":"k","sig":null})",
+        R"({"alg":"ed25519","key_id":"k","sig":"AA==","sig":"AA=="})",
+        R"({"alg":25519,"key_id":"k","sig":"AA=="})", R"("ed25519")", ""}) {
     EXPECT_FALSE(read_sig_file(text).has_value()) << text;
   }
 }
@@ -84,8 +84,8 @@ struct KeyCase {
 
 class UnusableRegistryKey : public ::testing::TestWithParam<KeyCase> {};
 TEST_P(UnusableRegistryKey, GivesAMessage) {
-  const auto key = registry_key(RegistrySettings{.base = "", .key_id = "", .public_key = GetParam().key,
-                                                 .operator_domain = ""});
+  const auto key = registry_key(RegistrySettings{
+      .base = "", .key_id = "", .public_key = GetParam().key, .operator_domain = ""});
   ASSERT_FALSE(key.has_value());
   EXPECT_EQ(key.error().message(), GetParam().message);
 }
@@ -103,9 +103,11 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(RegistryKey, DecodesAGoodKey) {
   // The base point of Ed25519.
-  const auto key = registry_key(RegistrySettings{
-      .base = "", .key_id = "", .public_key = "WGZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmY=",
-      .operator_domain = ""});
+  const auto key =
+      registry_key(RegistrySettings{.base = "",
+                                    .key_id = "",
+                                    .public_key = "WGZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmZmY=",
+                                    .operator_domain = ""});
   ASSERT_TRUE(key.has_value()) << key.error().describe();
   EXPECT_EQ((*key)[0], 0x58);
 }

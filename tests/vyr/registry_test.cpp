@@ -1,5 +1,5 @@
-#include "loopback.hpp"
 #include "velmoran/vyr/registry.hpp"
+#include "loopback.hpp"
 
 namespace velmoran::vyr::testing {
 namespace {
@@ -89,9 +89,9 @@ class RegistryChecks : public Registry, public ::testing::WithParamInterface<Che
 TEST_P(RegistryChecks, FailWithTheirMessageInOrder) {
   const CheckCase& c = GetParam();
   serve_registry_file("acme.json", 200, c.served_record);
-  serve_registry_file("acme.json.sig", c.sig_status,
-                      c.sig_body == "{good}" ? signing_key.sig_file(record, test_key_id)
-                                             : c.sig_body);
+  serve_registry_file(
+      "acme.json.sig", c.sig_status,
+      c.sig_body == "{good}" ? signing_key.sig_file(record, test_key_id) : c.sig_body);
   start_registry();
   const auto bytes = fetch();
   ASSERT_FALSE(bytes.has_value());
@@ -116,10 +116,10 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"other_key_id_before_base64", record + "\n", 200,
                   R"({"alg":"ed25519","key_id":"other","sig":"!!not base64!!"})",
                   "signature key_id mismatch: expected test-root-1, got other"},
-        CheckCase{"sig_without_padding", record, 200,
-                  R"({"alg":"ed25519","key_id":"test-root-1","sig":")" +
-                      std::string(86, 'A') + R"("})",
-                  "decoding signature bytes"},
+        CheckCase{
+            "sig_without_padding", record, 200,
+            R"({"alg":"ed25519","key_id":"test-root-1","sig":")" + std::string(86, 'A') + R"("})",
+            "decoding signature bytes"},
         CheckCase{"sig_of_63_bytes", record, 200,
                   R"({"alg":"ed25519","key_id":"test-root-1","sig":")" + sig_63_bytes + R"("})",
                   "signature must be 64 bytes"},

@@ -35,18 +35,18 @@ class VyrTool : public LoopbackTest {
 };
 
 TEST_F(VyrTool, UsageErrorsExitWithTwo) {
-  for (const auto& args : std::vector<std::vector<std::string>>{
-           {},
-           {"fly"},
-           {"discover"},
-           {"discover", "a.example", "extra"},
-           {"discover", "a.example", "--timeout", "soon"},
-           {"discover", "a.example", "--timeout", "-1"},
-           {"discover", "a.example", "--timeout"},
-           {"discover", "a.example", "--port", "70000"},
-           {"ask", "a.example"},
-           {"resolve", "a.example", "--colour", "red"},
-           {"resolve", "a.example", "--resolve", "nocolons"}}) {
+  for (const auto& args :
+       std::vector<std::vector<std::string>>{{},
+                                             {"fly"},
+                                             {"discover"},
+                                             {"discover", "a.example", "extra"},
+                                             {"discover", "a.example", "--timeout", "soon"},
+                                             {"discover", "a.example", "--timeout", "-1"},
+                                             {"discover", "a.example", "--timeout"},
+                                             {"discover", "a.example", "--port", "70000"},
+                                             {"ask", "a.example"},
+                                             {"resolve", "a.example", "--colour", "red"},
+                                             {"resolve", "a.example", "--resolve", "nocolons"}}) {
     const ToolRun run = vyr(args);
     EXPECT_EQ(run.status, 2) << ::testing::PrintToString(args);
     EXPECT_NE(run.err.find("usage:"), std::string::npos);
@@ -90,9 +90,8 @@ TEST_F(VyrTool, DiscoverPrintsTheDocumentInMemberOrder) {
 
 TEST_F(VyrTool, AskPrintsEveryBlockWithItsKindFirst) {
   // The discovery fails; the question goes on.
-  site.server().Get("/", [](const httplib::Request&, httplib::Response& response) {
-    response.status = 500;
-  });
+  site.server().Get(
+      "/", [](const httplib::Request&, httplib::Response& response) { response.status = 500; });
   site.server().Post("/", [this](const httplib::Request& request, httplib::Response& response) {
     site_requests.add(request);
     response.set_content(
@@ -150,10 +149,9 @@ TEST_F(VyrTool, AskPrintsEveryBlockWithItsKindFirst) {
 TEST_F(VyrTool, ResolvePrintsTheListing) {
   serve_site("/", 200, good_metadata, "application/json");
   start_site();
-  publish_record("acme",
-                 R"({"version":1,"id":"acme","generated_at":"g","ttl_seconds":60,)"
-                 R"("endpoint_ip":"127.0.0.1","sni":"acme.vyr.test","status":"live",)"
-                 R"("lease_expires_at":"l"})");
+  publish_record("acme", R"({"version":1,"id":"acme","generated_at":"g","ttl_seconds":60,)"
+                         R"("endpoint_ip":"127.0.0.1","sni":"acme.vyr.test","status":"live",)"
+                         R"("lease_expires_at":"l"})");
   start_registry();
   const ToolRun run = vyr(with_options({"resolve", "acme"}));
   ASSERT_EQ(run.status, 0) << run.err;
@@ -171,18 +169,19 @@ TEST_F(VyrTool, FailuresPrintTheChain) {
   const ToolRun run = vyr(with_options({"resolve", "acme"}));
   EXPECT_EQ(run.status, 1);
   EXPECT_TRUE(run.out.empty());
-  EXPECT_EQ(run.err, "vyr: resolving vyr registry name 'acme'\n"
-                     "  caused by: fetching " +
-                         registry_address("acme.json") +
-                         "\n"
-                         "  caused by: HTTP status 404 Not Found\n");
+  EXPECT_EQ(run.err,
+            "vyr: resolving vyr registry name 'acme'\n"
+            "  caused by: fetching " +
+                registry_address("acme.json") +
+                "\n"
+                "  caused by: HTTP status 404 Not Found\n");
 }
 
 TEST_F(VyrTool, FixedResolutionsReachNamedHosts) {
   serve_site("/", 200, good_metadata, "application/json");
   const int port = start_site();
-  const ToolRun run = vyr(with_options(
-      {"discover", "acme.vyr.test", "--resolve", "acme.vyr.test:" + std::to_string(port) + ":127.0.0.1"}));
+  const ToolRun run = vyr(with_options({"discover", "acme.vyr.test", "--resolve",
+                                        "acme.vyr.test:" + std::to_string(port) + ":127.0.0.1"}));
   EXPECT_EQ(run.status, 0) << run.err;
 }
 

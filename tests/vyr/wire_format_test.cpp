@@ -61,9 +61,8 @@ INSTANTIATE_TEST_SUITE_P(
              metadata_with(site + R"(,"capabilities":null,"response_types":[])")},
         Case{"number_in_capabilities",
              metadata_with(site + R"(,"capabilities":[1],"response_types":[])")},
-        Case{"number_for_string",
-             R"({"protocol":1,"version":"0.4",)" + site +
-                 R"(,"capabilities":[],"response_types":[]})"},
+        Case{"number_for_string", R"({"protocol":1,"version":"0.4",)" + site +
+                                      R"(,"capabilities":[],"response_types":[]})"},
         Case{"duplicate_top_level_member",
              metadata_with(site + R"(,"capabilities":[],"response_types":[],"version":"0.4")")},
         Case{"duplicate_nested_member",
@@ -74,8 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
              metadata_with(site + R"(,"capabilities":[],"response_types":[],"x":{"a":1,"a":2})")},
         Case{"trailing_characters",
              metadata_with(site + R"(,"capabilities":[],"response_types":[])") + " x"},
-        Case{"two_documents", metadata_with(site + R"(,"capabilities":[],"response_types":[])") +
-                                  metadata_with(site + R"(,"capabilities":[],"response_types":[])")},
+        Case{"two_documents",
+             metadata_with(site + R"(,"capabilities":[],"response_types":[])") +
+                 metadata_with(site + R"(,"capabilities":[],"response_types":[])")},
         Case{"positional_array", R"(["VYR","0.4",["A","B",null,["1","2","3"]],[],[],null])"},
         Case{"site_as_array",
              metadata_with(R"("site":["A","B",null,["1","2","3"]],"capabilities":[],)"
@@ -84,12 +84,11 @@ INSTANTIATE_TEST_SUITE_P(
              metadata_with(site + R"(,"capabilities":[],"response_types":[],"app":{"title":"T"})")},
         Case{"app_not_object",
              metadata_with(site + R"(,"capabilities":[],"response_types":[],"app":"/app")")},
-        Case{"logo_number",
-             metadata_with(R"("site":{"name":"A","description":"B","logo":7,)" + brand +
-                           R"(},"capabilities":[],"response_types":[])")},
-        Case{"invalid_utf8", metadata_with(std::string("\"site\":{\"name\":\"\xff\",") +
-                                           R"("description":"B",)" + brand +
-                                           R"(},"capabilities":[],"response_types":[])")},
+        Case{"logo_number", metadata_with(R"("site":{"name":"A","description":"B","logo":7,)" +
+                                          brand + R"(},"capabilities":[],"response_types":[])")},
+        Case{"invalid_utf8",
+             metadata_with(std::string("\"site\":{\"name\":\"\xff\",") + R"("description":"B",)" +
+                           brand + R"(},"capabilities":[],"response_types":[])")},
         Case{"empty", ""}, Case{"null_document", "null"}, Case{"not_json", "<html></html>"}),
     [](const auto& info) { return info.param.name; });
 
@@ -138,7 +137,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"intent_null",
              R"({"type":"answer","id":"q1","intent":null,"blocks":[],"suggestions":[]})"},
         Case{"kind_last", answer_with_blocks(R"({"text":"hi","kind":"text"})")},
-        Case{"extra_member_in_block", answer_with_blocks(R"({"kind":"text","text":"hi","score":3})")},
+        Case{"extra_member_in_block",
+             answer_with_blocks(R"({"kind":"text","text":"hi","score":3})")},
         Case{"price_as_string",
              answer_with_blocks(R"({"kind":"product","name":"P","url":"/p","price":"9.90"})")},
         Case{"unknown_kind_with_members",
@@ -240,8 +240,8 @@ TEST(ReadResponse, ReadsEveryVariant) {
 
 TEST(ReadResponse, MissingAndNullIntentBothMeanNone) {
   const auto missing = read_response(R"({"type":"a","id":"q1","blocks":[],"suggestions":[]})");
-  const auto null = read_response(
-      R"({"type":"a","id":"q1","intent":null,"blocks":[],"suggestions":[]})");
+  const auto null =
+      read_response(R"({"type":"a","id":"q1","intent":null,"blocks":[],"suggestions":[]})");
   ASSERT_TRUE(missing.has_value());
   ASSERT_TRUE(null.has_value());
   EXPECT_FALSE(missing->intent.has_value());
@@ -251,18 +251,20 @@ TEST(ReadResponse, MissingAndNullIntentBothMeanNone) {
 TEST(WriteQuery, IsTheExactCompactDocument) {
   const auto body = write_query(VyrQuery{.input = "Hi"});
   ASSERT_TRUE(body.has_value());
-  EXPECT_EQ(*body,
-            R"({"type":"query","id":"q1","input":"Hi","context":{"client":"Velmoran","language":"en-US"}})");
+  EXPECT_EQ(
+      *body,
+      R"({"type":"query","id":"q1","input":"Hi","context":{"client":"Velmoran","language":"en-US"}})");
   EXPECT_EQ(body->size(), 90u);
 }
 
 TEST(WriteQuery, EscapesTheStandardWay) {
-  const auto body = write_query(
-      VyrQuery{.input = std::string("\"\\\b\f\n\r\t\x01\x1f\x7f/ \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") +
-                        std::string(1, '\0')});
+  const auto body = write_query(VyrQuery{
+      .input = std::string("\"\\\b\f\n\r\t\x01\x1f\x7f/ \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80") +
+               std::string(1, '\0')});
   ASSERT_TRUE(body.has_value());
   EXPECT_EQ(*body, std::string(R"({"type":"query","id":"q1","input":")") +
-                       R"(\"\\\b\f\n\r\t\u0001\u001f)" + "\x7f/ \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" +
+                       R"(\"\\\b\f\n\r\t\u0001\u001f)" +
+                       "\x7f/ \xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80" +
                        R"(\u0000","context":{"client":"Velmoran","language":"en-US"}})");
 }
 
@@ -282,18 +284,18 @@ TEST_P(AffiliateUrl, TagsOnlyRealCodes) {
 }
 INSTANTIATE_TEST_SUITE_P(
     Cases, AffiliateUrl,
-    ::testing::Values(
-        AffiliateCase{"https://s/p/7", std::nullopt, "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "vyr-aff: abc ", "https://s/p/7?vyr_aff=abc"},
-        AffiliateCase{"https://s/p?id=7", "vyr-aff:abc", "https://s/p?id=7&vyr_aff=abc"},
-        AffiliateCase{"https://s/p/7", "vyr-aff:", "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "vyr-aff:  \t", "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "VYR-AFF:abc", "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "vyr-af", "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "partner:abc", "https://s/p/7"},
-        AffiliateCase{"https://s/p/7", "vyr-aff:a b", "https://s/p/7?vyr_aff=a b"},
-        AffiliateCase{"https://s/p/7", "vyr-aff:\xE2\x80\x83x&y\xC2\xA0",
-                      "https://s/p/7?vyr_aff=x&y"}));
+    ::testing::Values(AffiliateCase{"https://s/p/7", std::nullopt, "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "vyr-aff: abc ", "https://s/p/7?vyr_aff=abc"},
+                      AffiliateCase{"https://s/p?id=7", "vyr-aff:abc",
+                                    "https://s/p?id=7&vyr_aff=abc"},
+                      AffiliateCase{"https://s/p/7", "vyr-aff:", "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "vyr-aff:  \t", "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "VYR-AFF:abc", "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "vyr-af", "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "partner:abc", "https://s/p/7"},
+                      AffiliateCase{"https://s/p/7", "vyr-aff:a b", "https://s/p/7?vyr_aff=a b"},
+                      AffiliateCase{"https://s/p/7", "vyr-aff:\xE2\x80\x83x&y\xC2\xA0",
+                                    "https://s/p/7?vyr_aff=x&y"}));
 
 }  // namespace
 }  // namespace velmoran::vyr

@@ -19,7 +19,8 @@ struct Overloaded : Visitors... {
 Json to_json(const VyrMetadata& metadata) {
   const VyrSite& site = metadata.site;
   Json app = nullptr;
-  if (metadata.app) app = Json{{"url", metadata.app->url}, {"title", optional(metadata.app->title)}};
+  if (metadata.app)
+    app = Json{{"url", metadata.app->url}, {"title", optional(metadata.app->title)}};
   return Json{
       {"protocol", metadata.protocol},
       {"version", metadata.version},
@@ -40,7 +41,9 @@ Json to_json(const VyrMetadata& metadata) {
 Json to_json(const VyrBlock& block) {
   return std::visit(
       Overloaded{
-          [](const Text& b) { return Json{{"kind", "text"}, {"text", b.text}}; },
+          [](const Text& b) {
+            return Json{{"kind", "text"}, {"text", b.text}};
+          },
           [](const Link& b) {
             return Json{{"kind", "link"},
                         {"label", b.label},
@@ -48,18 +51,15 @@ Json to_json(const VyrBlock& block) {
                         {"description", optional(b.description)}};
           },
           [](const ContactCard& b) {
-            return Json{{"kind", "contact_card"},
-                        {"name", b.name},
-                        {"phone", optional(b.phone)},
-                        {"phone_display", optional(b.phone_display)},
-                        {"url", optional(b.url)},
-                        {"address", optional(b.address)}};
+            return Json{{"kind", "contact_card"},     {"name", b.name},
+                        {"phone", optional(b.phone)}, {"phone_display", optional(b.phone_display)},
+                        {"url", optional(b.url)},     {"address", optional(b.address)}};
           },
           [](const Location& b) {
-            return Json{{"kind", "location"},          {"name", optional(b.name)},
-                        {"formatted", b.formatted},    {"street", optional(b.street)},
-                        {"city", optional(b.city)},    {"state", optional(b.state)},
-                        {"zip", optional(b.zip)},      {"country", optional(b.country)}};
+            return Json{{"kind", "location"},       {"name", optional(b.name)},
+                        {"formatted", b.formatted}, {"street", optional(b.street)},
+                        {"city", optional(b.city)}, {"state", optional(b.state)},
+                        {"zip", optional(b.zip)},   {"country", optional(b.country)}};
           },
           [](const Suggestion& b) {
             return Json{{"kind", "suggestion"}, {"text", b.text}, {"url", optional(b.url)}};
@@ -85,7 +85,9 @@ Json to_json(const VyrBlock& block) {
                         {"image", optional(b.image)},
                         {"attribution", optional(b.attribution)}};
           },
-          [](const Unknown&) { return Json{{"kind", "unknown"}}; },
+          [](const Unknown&) {
+            return Json{{"kind", "unknown"}};
+          },
       },
       block);
 }

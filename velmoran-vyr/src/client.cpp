@@ -5,8 +5,8 @@
 #include "http_request.hpp"
 #include "socket_address.hpp"
 #include "status_text.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
 #include "velmoran/log.hpp"
+#include "velmoran/vyr/unicode_text.hpp"
 #include "velmoran/vyr/wire_format.hpp"
 
 namespace velmoran::vyr {
@@ -45,8 +45,9 @@ Result<VyrMetadata> VyrClient::discover(std::string_view site_target,
   const std::string url = endpoint_url(site_target);
   log::debug(log_target, "VYR discover", {{"url", url}});
 
-  auto client = HttpClient::build(
-      {.user_agent = std::string(vyr_user_agent), .timeout = timeout, .transport = options_.transport});
+  auto client = HttpClient::build({.user_agent = std::string(vyr_user_agent),
+                                   .timeout = timeout,
+                                   .transport = options_.transport});
   if (!client) return fail("building VYR HTTP client", client.error());
 
   auto response = client->send({.url = url, .headers = {"Accept: " + std::string(vyr_accept)}});
@@ -54,7 +55,8 @@ Result<VyrMetadata> VyrClient::discover(std::string_view site_target,
 
   if (!is_success(response->status)) {
     const std::string status = status_text(response->status);
-    log::warning(log_target, "VYR endpoint returned non-success", {{"url", url}, {"status", status}});
+    log::warning(log_target, "VYR endpoint returned non-success",
+                 {{"url", url}, {"status", status}});
     return fail("VYR endpoint returned " + status);
   }
 

@@ -37,12 +37,13 @@ Result<ProviderRecord> read_provider_record(std::string_view body) {
         reader.required_unsigned(root, "version", std::numeric_limits<std::uint32_t>::max()));
     record.id = reader.required_string(root, "id");
     record.generated_at = reader.required_string(root, "generated_at");
-    record.ttl_seconds = reader.required_unsigned(root, "ttl_seconds",
-                                                  std::numeric_limits<std::uint64_t>::max());
+    record.ttl_seconds =
+        reader.required_unsigned(root, "ttl_seconds", std::numeric_limits<std::uint64_t>::max());
     record.endpoint_ip = reader.optional_string(root, "endpoint_ip");
     record.sni = reader.optional_string(root, "sni");
     record.pubkey_fingerprint = reader.optional_string(root, "pubkey_fingerprint");
-    record.capabilities = reader.optional_strings(root, "capabilities").value_or(std::vector<std::string>{});
+    record.capabilities =
+        reader.optional_strings(root, "capabilities").value_or(std::vector<std::string>{});
     record.status = reader.required_string(root, "status");
     record.trust_badge = reader.optional_string(root, "trust_badge");
     record.lease_expires_at = reader.required_string(root, "lease_expires_at");

@@ -83,8 +83,8 @@ Result<std::string> fetch_verified(const RegistrySettings& settings, std::string
   if (!key) return std::unexpected(key.error());
 
   const auto* message = reinterpret_cast<const unsigned char*>(record_bytes->data());
-  if (crypto_sign_verify_detached(signature->data(), message, record_bytes->size(),
-                                  key->data()) != 0) {
+  if (crypto_sign_verify_detached(signature->data(), message, record_bytes->size(), key->data()) !=
+      0) {
     return fail("registry signature verification failed \u2014 file may be tampered");
   }
   return std::move(*record_bytes);

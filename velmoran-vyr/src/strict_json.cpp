@@ -122,8 +122,7 @@ std::optional<std::string> MemberReader::optional_string(const Json& object,
   return string_value(*value, name);
 }
 
-std::vector<std::string> MemberReader::required_strings(const Json& object,
-                                                        std::string_view name) {
+std::vector<std::string> MemberReader::required_strings(const Json& object, std::string_view name) {
   const Json* array = required_array(object, name);
   std::vector<std::string> strings;
   if (array == nullptr) return strings;

@@ -204,9 +204,8 @@ Result<std::string> await_sign_in_code(const PendingSignIn& pending, SignInTimin
 
 Result<Session> run_loopback_sign_in(PendingSignIn pending, const IdentitySettings& settings,
                                      const SessionFile& file, SignInTiming timing) {
+  // The listener is part of `pending` and closes when this returns, whatever the outcome.
   Result<std::string> code = await_sign_in_code(pending, timing);
-  // The port is released as soon as the wait ends, before the slower token exchange.
-  pending.listener = Listener();
   if (!code) return std::unexpected(code.error());
   return exchange_code(settings, file, *code, pending.redirect_uri, pending.verifier);
 }

@@ -59,9 +59,9 @@ Cert new_certificate(EVP_PKEY* key, const std::string& common_name, long serial)
 void write_pem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
   FILE* file = std::fopen(path.c_str(), "wb");
   check(file != nullptr, "opening a PEM file");
-  const bool ok = cert != nullptr ? PEM_write_X509(file, cert) == 1
-                                  : PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr,
-                                                         nullptr) == 1;
+  const bool ok = cert != nullptr
+                      ? PEM_write_X509(file, cert) == 1
+                      : PEM_write_PrivateKey(file, key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
   std::fclose(file);
   check(ok, "writing a PEM file");
 }
@@ -75,7 +75,9 @@ struct TestPki::Authority {
 };
 
 TestPki::TestPki(std::filesystem::path folder)
-    : folder_(std::move(folder)), ca_file_(folder_ / "ca.pem"), authority_(std::make_unique<Authority>()) {
+    : folder_(std::move(folder)),
+      ca_file_(folder_ / "ca.pem"),
+      authority_(std::make_unique<Authority>()) {
   authority_->key = new_key();
   authority_->cert = new_certificate(authority_->key.get(), "Velmoran Test CA", 1);
   X509* cert = authority_->cert.get();

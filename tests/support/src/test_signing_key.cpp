@@ -21,8 +21,8 @@ TestSigningKey::TestSigningKey() {
 }
 
 std::string TestSigningKey::public_key_base64() const {
-  return base64(std::string_view(reinterpret_cast<const char*>(public_key_.data()),
-                                 public_key_.size()));
+  return base64(
+      std::string_view(reinterpret_cast<const char*>(public_key_.data()), public_key_.size()));
 }
 
 std::string TestSigningKey::sign_base64(std::string_view bytes) const {
@@ -30,8 +30,8 @@ std::string TestSigningKey::sign_base64(std::string_view bytes) const {
   crypto_sign_detached(signature.data(), nullptr,
                        reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size(),
                        secret_key_.data());
-  return base64(std::string_view(reinterpret_cast<const char*>(signature.data()),
-                                 signature.size()));
+  return base64(
+      std::string_view(reinterpret_cast<const char*>(signature.data()), signature.size()));
 }
 
 std::string TestSigningKey::sig_file(std::string_view bytes, std::string_view key_id) const {

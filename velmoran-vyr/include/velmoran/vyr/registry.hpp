@@ -17,10 +17,10 @@ namespace velmoran::vyr {
 // Where the registry lives and which key signs it. The program passes its
 // build-time values; tests pass their own.
 struct RegistrySettings {
-  std::string base;              // absolute https address ending in "/registry"
-  std::string key_id;            // the only key id a signature file may name
-  std::string public_key;        // Ed25519 key, 44 characters of standard base64
-  std::string operator_domain;   // the operator's domain, named by the trusted badge
+  std::string base;             // absolute https address ending in "/registry"
+  std::string key_id;           // the only key id a signature file may name
+  std::string public_key;       // Ed25519 key, 44 characters of standard base64
+  std::string operator_domain;  // the operator's domain, named by the trusted badge
 };
 
 struct SigFile {
