@@ -30,8 +30,7 @@ std::uint16_t vyr_port(const storage::EnvironmentLookup& environment, std::uint1
 shell::ShellSettings environment_settings(const storage::EnvironmentLookup& environment,
                                           const std::filesystem::path& data_folder) {
   shell::ShellSettings settings;
-  settings.home_site_host =
-      setting(environment, "VELMORAN_HOME_SITE_HOST", build::home_site_host);
+  settings.home_site_host = setting(environment, "VELMORAN_HOME_SITE_HOST", build::home_site_host);
   settings.search_endpoint =
       setting(environment, "VELMORAN_SEARCH_ENDPOINT", build::search_endpoint);
   settings.registry.base = setting(environment, "VELMORAN_REGISTRY_BASE", build::registry_base);

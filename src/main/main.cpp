@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     return stop("failed to build window: " + built.error().describe());
   }
 
-  const auto data_folder =
-      storage::locate_data_folder(storage::process_environment, temp_folder());
+  const auto data_folder = storage::locate_data_folder(storage::process_environment, temp_folder());
   storage::create_data_folder(data_folder);
 
   auto store = storage::Store::open(data_folder / "velmoran.db");

@@ -49,9 +49,7 @@ class Account : public ::testing::Test {
   }
 
   const fakes::FakeMenuRecord& menu() { return *harness.platform.menu(); }
-  std::string last_account_script() {
-    return harness.last_toolbar_script("window.__setAccount");
-  }
+  std::string last_account_script() { return harness.last_toolbar_script("window.__setAccount"); }
   void expect_signed_out_look() {
     EXPECT_EQ(menu().find("signin")->label, "Sign in with Kuvo");
     EXPECT_FALSE(menu().find("signout")->enabled);
@@ -126,7 +124,8 @@ TEST_F(Account, FailedSignInClosesTheLoginTabAndKeepsTheState) {
   harness.post(events::SignInFinished{std::unexpected("state mismatch"), true});
 
   EXPECT_EQ(harness.tab_ids(), std::vector<TabId>{1});
-  EXPECT_EQ(harness.view_of(1).last_script(), pages::toast_script("Sign-in failed: state mismatch"));
+  EXPECT_EQ(harness.view_of(1).last_script(),
+            pages::toast_script("Sign-in failed: state mismatch"));
   EXPECT_EQ(harness.state().session, ada());
   EXPECT_EQ(menu().find("signin")->label, "Signed in: Ada Lovelace");
 }
@@ -147,8 +146,7 @@ TEST_F(Account, RestoreWhileTheAccountPageIsShownRedrawsItWithoutAToast) {
 
   start_session_restore(harness.context());
   ASSERT_TRUE(run_until(harness, [&] {
-    return harness.state().session.has_value() &&
-           last_write_index(harness.view_of(1)) >= 0 &&
+    return harness.state().session.has_value() && last_write_index(harness.view_of(1)) >= 0 &&
            harness.view_of(1).scripts[last_write_index(harness.view_of(1))] ==
                pages::write_in_place_script(pages::account_page(harness.state().session));
   }));
@@ -160,8 +158,8 @@ TEST_F(Account, RestoreWhileTheAccountPageIsShownRedrawsItWithoutAToast) {
 
 TEST_F(Account, RestoreWithoutASessionFilePostsNothing) {
   start_session_restore(harness.context());
-  EXPECT_FALSE(run_until(harness, [&] { return harness.state().session.has_value(); },
-                         std::chrono::seconds(1)));
+  EXPECT_FALSE(run_until(
+      harness, [&] { return harness.state().session.has_value(); }, std::chrono::seconds(1)));
   EXPECT_TRUE(kuvo.token_requests().empty());
 }
 

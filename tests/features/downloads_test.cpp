@@ -17,7 +17,8 @@ bool same(const Download& a, const Download& b) {
 
 TEST(Downloads, StartAnnouncesAndRecords) {
   ShellHarness harness;
-  harness.view_of(1).handlers.download_started("https://a.example/f.zip", "/home/u/Downloads/f.zip");
+  harness.view_of(1).handlers.download_started("https://a.example/f.zip",
+                                               "/home/u/Downloads/f.zip");
   harness.run();
 
   ASSERT_EQ(harness.state().downloads.size(), 1u);
@@ -69,8 +70,8 @@ TEST(Downloads, FinishRedrawsTheDownloadsPageOnlyWhileItIsActive) {
 
   const long redraw = last_write_index(page);
   ASSERT_GT(redraw, written_before);
-  EXPECT_EQ(page.scripts[redraw], pages::write_in_place_script(build_internal_page(
-                                      harness.context(), "about:downloads")));
+  EXPECT_EQ(page.scripts[redraw], pages::write_in_place_script(
+                                      build_internal_page(harness.context(), "about:downloads")));
   // The toast comes after the redraw, which would otherwise wipe it.
   EXPECT_EQ(page.last_script(), pages::toast_script("Downloaded f"));
 

@@ -102,9 +102,7 @@ TEST(Menu, UncheckingWritesPrefsAndLaterClosesObeyTheFile) {
 TEST(Menu, TogglingKeepsOtherMembersOfPrefs) {
   ShellHarness harness;
   const auto folder = harness.context().settings.data_folder;
-  {
-    std::ofstream(folder / "prefs.json") << R"({"zoom": 2, "warn_on_close": false})";
-  }
+  { std::ofstream(folder / "prefs.json") << R"({"zoom": 2, "warn_on_close": false})"; }
   harness.platform.menu()->set_checked("toggle-warn", true);
   harness.platform.menu()->choose("toggle-warn");
   harness.run();

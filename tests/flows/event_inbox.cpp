@@ -39,10 +39,9 @@ std::size_t EventInbox::size() const {
 }
 
 void EventInbox::push(shell::ShellEvent event) {
-  {
-    std::lock_guard lock(mutex_);
-    events_.push_back(std::move(event));
-  }
+  // Notified under the lock: a waiter that wakes may destroy the inbox right away.
+  std::lock_guard lock(mutex_);
+  events_.push_back(std::move(event));
   arrived_.notify_all();
 }
 

@@ -44,8 +44,7 @@ Event only_event(EventInbox& inbox) {
     return {};
   }
   const Event* typed = std::get_if<Event>(&*event);
-  EXPECT_NE(typed, nullptr) << "the worker posted another event (index " << event->index()
-                            << ")";
+  EXPECT_NE(typed, nullptr) << "the worker posted another event (index " << event->index() << ")";
   return typed != nullptr ? *typed : Event{};
 }
 
@@ -230,8 +229,9 @@ TEST_F(SiteFlowsTest, FailedQuestionShowsTheErrorLine) {
   ask_worker(site.client(), inbox.poster(), host, "When?", "vyr://" + host, tab);
 
   const auto shown = only_event<events::ShowVyrPage>(inbox);
-  EXPECT_EQ(shown.html, pages::question_error_page(read_metadata(metadata), host, "When?",
-                                                   "Error: VYR query 500 Internal Server Error: boom"));
+  EXPECT_EQ(shown.html,
+            pages::question_error_page(read_metadata(metadata), host, "When?",
+                                       "Error: VYR query 500 Internal Server Error: boom"));
 }
 
 TEST_F(SiteFlowsTest, AskSendsTheTrimmedQuestionOfTheTabsSite) {

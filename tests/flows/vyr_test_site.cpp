@@ -7,8 +7,8 @@ namespace velmoran::flows::testing {
 
 VyrTestSite::VyrTestSite()
     : pki_(dir_.path()),
-      server_(pki_.issue_server_certificate(
-          "site", {std::string(site_host), std::string(registry_sni)})) {
+      server_(pki_.issue_server_certificate("site",
+                                            {std::string(site_host), std::string(registry_sni)})) {
   auto& http = server_.server();
   http.Get("/", [this](const httplib::Request&, httplib::Response& response) {
     Answer answer;

@@ -16,7 +16,7 @@ TEST(InternalPageHtml, WrapsTheBodyInTheExactFrame) {
       "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><style>" +
       std::string(page_theme_css()) + std::string(internal_page_css()) +
       "</style></head>\n<body><div class=\"wrap\"><p>B & \"</p></div>\n"
-      "<script>const send=m=>window.ipc.postMessage(m);function openUrl(u){send('open:'+u);}"
+      "<script>var send=m=>window.ipc.postMessage(m);function openUrl(u){send('open:'+u);}"
       "</script>\n</body></html>";
   EXPECT_EQ(internal_page_html("<p>B & \"</p>"), expected);
 }
@@ -67,7 +67,7 @@ TEST(VyrPageHtml, FillsTheFrameAndReplacesEveryHostMarker) {
       std::string(page_theme_css()) +
       "</style></head>\n<body><div class=\"wrap\"><p>a&quot;b<c</p><i>a&quot;b<c</i></div>\n"
       "<script>\n"
-      "  const send = m => window.ipc.postMessage(m);\n"
+      "  var send = m => window.ipc.postMessage(m);\n"
       "  function ask(e){ e.preventDefault(); const i=document.getElementById('q'); const "
       "v=i.value.trim(); if(v){ send('ask:'+v); } return false; }\n"
       "  function askText(t){ send('ask:'+t); }\n"

@@ -53,8 +53,7 @@ void prepare_environment(const std::filesystem::path& home) {
   qputenv("XDG_CACHE_HOME", root + "/.cache");
 }
 
-PageUnderTest::PageUnderTest(std::unique_ptr<platform::View> view,
-                             std::shared_ptr<Reports> reports)
+PageUnderTest::PageUnderTest(std::unique_ptr<platform::View> view, std::shared_ptr<Reports> reports)
     : view_(std::move(view)), reports_(std::move(reports)) {}
 
 PageUnderTest::~PageUnderTest() = default;
@@ -64,24 +63,21 @@ platform::qt::QtView& PageUnderTest::qt_view() {
 }
 
 bool PageUnderTest::wait_for_messages(std::size_t count, std::chrono::milliseconds timeout) {
-  return Engine::instance().wait_until([&] { return reports_->messages.size() >= count; },
-                                       timeout);
+  return Engine::instance().wait_until([&] { return reports_->messages.size() >= count; }, timeout);
 }
 
 bool PageUnderTest::wait_for_loads(std::size_t count, std::chrono::milliseconds timeout) {
-  return Engine::instance().wait_until([&] { return reports_->loads.size() >= count; },
-                                       timeout);
+  return Engine::instance().wait_until([&] { return reports_->loads.size() >= count; }, timeout);
 }
 
 std::optional<std::string> PageUnderTest::evaluate(const std::string& expression) {
-  const QString script = QString::fromStdString(
-      "(function(){var v=(" + expression +
-      ");return v===undefined?'undefined':JSON.stringify(v);})()");
+  const QString script =
+      QString::fromStdString("(function(){var v=(" + expression +
+                             ");return v===undefined?'undefined':JSON.stringify(v);})()");
   std::optional<std::string> answer;
-  qt_view().page()->runJavaScript(script, QWebEngineScript::MainWorld,
-                                  [&answer](const QVariant& value) {
-                                    answer = value.toString().toStdString();
-                                  });
+  qt_view().page()->runJavaScript(
+      script, QWebEngineScript::MainWorld,
+      [&answer](const QVariant& value) { answer = value.toString().toStdString(); });
   Engine::instance().wait_until([&] { return answer.has_value(); });
   return answer;
 }
@@ -106,10 +102,10 @@ void PageUnderTest::type_text(const std::string& text) {
 }
 
 bool PageUnderTest::click(const std::string& selector) {
-  const auto centre = evaluate(
-      "(function(){var e=document.querySelector(" + js_quoted(selector) +
-      ");if(!e)return null;e.scrollIntoView({block:'center',inline:'center'});"
-      "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()");
+  const auto centre =
+      evaluate("(function(){var e=document.querySelector(" + js_quoted(selector) +
+               ");if(!e)return null;e.scrollIntoView({block:'center',inline:'center'});"
+               "var r=e.getBoundingClientRect();return [r.left+r.width/2,r.top+r.height/2];})()");
   if (!centre || *centre == "null") return false;
   const QJsonArray point = QJsonDocument::fromJson(QByteArray::fromStdString(*centre)).array();
   const QPoint position(static_cast<int>(point.at(0).toDouble()),
@@ -166,8 +162,7 @@ std::unique_ptr<PageUnderTest> Engine::open(const std::string& html,
   handlers.download_started = [reports](const std::string& u, const std::string& path) {
     reports->downloads.push_back({u, path, std::nullopt});
   };
-  handlers.download_finished = [reports](const std::string& u, const std::string& path,
-                                         bool ok) {
+  handlers.download_finished = [reports](const std::string& u, const std::string& path, bool ok) {
     for (auto it = reports->downloads.rbegin(); it != reports->downloads.rend(); ++it) {
       if (it->url == u && !it->ok) {
         it->path = path;

@@ -84,8 +84,8 @@ class Engine {
   // A 1000 x 700 view at the top left showing `html` (or `url` when html is empty);
   // returns once its first load has finished.
   std::unique_ptr<PageUnderTest> open(const std::string& html,
-                                     const std::string& document_creation_script = {},
-                                     const std::string& url = "about:blank");
+                                      const std::string& document_creation_script = {},
+                                      const std::string& url = "about:blank");
   // Runs the event loop until `done` is true or the time is up; returns `done()`.
   bool wait_until(const std::function<bool()>& done, std::chrono::milliseconds timeout = 10s);
   // Runs the event loop for a while, for checks that something does not happen.

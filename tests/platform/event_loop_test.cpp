@@ -38,9 +38,8 @@ TEST(EventLoop, TasksFromAnyThreadRunOnTheUiThreadInPostingOrder) {
   }
   for (auto& worker : workers) worker.join();
 
-  ASSERT_TRUE(Engine::instance().wait_until([&] {
-    return seen[0].size() + seen[1].size() + seen[2].size() == 3 * per_thread;
-  }));
+  ASSERT_TRUE(Engine::instance().wait_until(
+      [&] { return seen[0].size() + seen[1].size() + seen[2].size() == 3 * per_thread; }));
   EXPECT_EQ(off_ui_thread, 0);
   for (const auto& list : seen) {
     EXPECT_TRUE(std::is_sorted(list.begin(), list.end()));

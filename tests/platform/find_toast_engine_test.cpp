@@ -19,9 +19,9 @@ TEST(FindScripts, SearchCaseInsensitivelyStepAndWrap) {
     return page->evaluate_text(selection);
   };
   EXPECT_EQ(run(pages::find_new_search_script("gamma")), "GAMMA@6");
-  EXPECT_EQ(run(pages::find_next_script("gamma")), "gamma@27");
+  EXPECT_EQ(run(pages::find_next_script("gamma")), "gamma@22");
   EXPECT_EQ(run(pages::find_next_script("gamma")), "GAMMA@6");       // wraps to the top
-  EXPECT_EQ(run(pages::find_previous_script("gamma")), "gamma@27");  // and back to the end
+  EXPECT_EQ(run(pages::find_previous_script("gamma")), "gamma@22");  // and back to the end
   // A new search starts from the top again.
   EXPECT_EQ(run(pages::find_new_search_script("Gamma")), "GAMMA@6");
   EXPECT_EQ(run(pages::find_new_search_script("nowhere")), "");

@@ -54,9 +54,12 @@ vyr::VyrResponse hostile_response() {
 
 std::unique_ptr<PageUnderTest> written(const std::string& html) {
   auto page = Engine::instance().open("", pages::content_document_creation_script());
+  page->evaluate("window.__before = document.body, 1");
   page->view().eval(pages::write_in_place_script(html));
-  EXPECT_TRUE(Engine::instance().wait_until(
-      [&] { return page->evaluate("document.querySelectorAll('.chip').length") != "0"; }));
+  EXPECT_TRUE(Engine::instance().wait_until([&] {
+    return page->evaluate("document.body !== window.__before && document.readyState") ==
+           "\"complete\"";
+  }));
   Engine::instance().settle(800ms);
   return page;
 }
@@ -74,9 +77,8 @@ TEST(HostileSiteTexts, SitePageRunsNothingAndChipsAskTheTextUnchanged) {
   ASSERT_TRUE(page->click(".chip:nth-of-type(3)"));
   ASSERT_TRUE(page->wait_for_messages(3));
   Engine::instance().settle(300ms);
-  EXPECT_THAT(page->messages(),
-              ElementsAre("ask:" + single_quote_breakout, "ask:" + script_tag,
-                          "ask:plain \"ask\" \\ " + image_tag));
+  EXPECT_THAT(page->messages(), ElementsAre("ask:" + single_quote_breakout, "ask:" + script_tag,
+                                            "ask:plain \"ask\" \\ " + image_tag));
 }
 
 TEST(HostileSiteTexts, AnswerPageRunsNothingAndLinksOpenTheAddressAsText) {
@@ -93,6 +95,8 @@ TEST(HostileSiteTexts, ErrorPagesRunNothing) {
   auto page = written(pages::question_error_page(hostile_metadata(), "shop.example" + script_tag,
                                                  image_tag, "Error: " + script_tag));
   EXPECT_THAT(page->messages(), IsEmpty());
+  EXPECT_THAT(page->evaluate_text("document.body.textContent"),
+              ::testing::Optional(::testing::HasSubstr("Error: " + script_tag)));
   auto other = written(pages::not_a_site_page(attribute_breakout + image_tag, script_tag));
   EXPECT_THAT(other->messages(), IsEmpty());
 }

@@ -71,9 +71,9 @@ TEST(IpcChannel, APageWrittenInPlaceKeepsTheChannel) {
 }
 
 TEST(IpcChannel, TheDocumentCreationScriptRunsBeforeThePageInEveryDocument) {
-  auto page = Engine::instance().open(
-      "<script>window.ipc.postMessage('early ' + window.__early);</script>",
-      "window.__early = (window.__early || 0) + 1;");
+  auto page =
+      Engine::instance().open("<script>window.ipc.postMessage('early ' + window.__early);</script>",
+                              "window.__early = (window.__early || 0) + 1;");
   ASSERT_TRUE(page->wait_for_messages(1));
   EXPECT_EQ(page->messages().front(), "early 1");
   EXPECT_EQ(page->evaluate("frames.length"), "0");
@@ -81,8 +81,7 @@ TEST(IpcChannel, TheDocumentCreationScriptRunsBeforeThePageInEveryDocument) {
 
 TEST(IpcChannel, EachViewHasItsOwnChannel) {
   auto first = Engine::instance().open("<script>window.ipc.postMessage('from first')</script>");
-  auto second =
-      Engine::instance().open("<script>window.ipc.postMessage('from second')</script>");
+  auto second = Engine::instance().open("<script>window.ipc.postMessage('from second')</script>");
   ASSERT_TRUE(first->wait_for_messages(1));
   ASSERT_TRUE(second->wait_for_messages(1));
   Engine::instance().settle(200ms);

@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -19,24 +21,45 @@ constexpr const char* content_page =
 struct KeyCase {
   const char* keys;
   const char* expected;  // "" when the keys are not a shortcut
+  friend void PrintTo(const KeyCase& c, std::ostream* out) { *out << c.keys; }
 };
 
 class ShortcutKeys : public ::testing::TestWithParam<KeyCase> {};
+
+// What the page sent besides its console lines.
+std::vector<std::string> key_messages(const PageUnderTest& page, const std::string& prefix) {
+  std::vector<std::string> found;
+  for (const auto& m : page.messages()) {
+    if (m.starts_with(prefix)) found.push_back(m);
+  }
+  return found;
+}
 
 TEST_P(ShortcutKeys, MapToTheirKeyName) {
   auto page = Engine::instance().open(content_page, pages::content_document_creation_script());
   page->view().focus();
   page->evaluate("document.getElementById('field').focus()");
   page->press(GetParam().keys);
+  const auto modifier = [](const std::string& seen) {
+    return seen == "page saw Control" || seen == "page saw Shift" || seen == "page saw Alt" ||
+           seen == "page saw Meta";
+  };
   const std::string expected = GetParam().expected;
   if (expected.empty()) {
-    ASSERT_TRUE(page->wait_for_messages(1));
-    EXPECT_TRUE(page->messages().front().starts_with("page saw ")) << page->messages().front();
-  } else {
-    ASSERT_TRUE(page->wait_for_messages(1));
+    // Not a shortcut: the page gets the key itself (modifiers reach it on their own).
+    ASSERT_TRUE(Engine::instance().wait_until([&] {
+      const auto seen = key_messages(*page, "page saw ");
+      return std::any_of(seen.begin(), seen.end(), [&](const auto& s) { return !modifier(s); });
+    }));
     Engine::instance().settle(200ms);
-    // Handled keys are stopped before the page sees them.
-    EXPECT_THAT(page->messages(), ElementsAre("key:" + expected));
+    EXPECT_THAT(key_messages(*page, "key:"), IsEmpty());
+  } else {
+    ASSERT_TRUE(
+        Engine::instance().wait_until([&] { return !key_messages(*page, "key:").empty(); }));
+    Engine::instance().settle(200ms);
+    EXPECT_THAT(key_messages(*page, "key:"), ElementsAre("key:" + expected));
+    // A handled key is stopped before the page's own listeners see it.
+    for (const auto& seen : key_messages(*page, "page saw ")) EXPECT_TRUE(modifier(seen)) << seen;
   }
 }
 
@@ -58,9 +81,9 @@ TEST(ShortcutKeyScript, InstalledAgainOrAfterAnInPlaceWriteLeavesOneListener) {
   page->evaluate("1");
   page->view().focus();
   page->press("Ctrl+T");
-  ASSERT_TRUE(page->wait_for_messages(1));
+  ASSERT_TRUE(Engine::instance().wait_until([&] { return !key_messages(*page, "key:").empty(); }));
   Engine::instance().settle(300ms);
-  EXPECT_THAT(page->messages(), ElementsAre("key:newtab"));
+  EXPECT_THAT(key_messages(*page, "key:"), ElementsAre("key:newtab"));
 
   page->clear_messages();
   page->view().eval(pages::write_in_place_script("<!doctype html><p>written</p>"));
@@ -69,9 +92,9 @@ TEST(ShortcutKeyScript, InstalledAgainOrAfterAnInPlaceWriteLeavesOneListener) {
            std::optional<std::string>("written");
   }));
   page->press("Ctrl+F");
-  ASSERT_TRUE(page->wait_for_messages(1));
+  ASSERT_TRUE(Engine::instance().wait_until([&] { return !key_messages(*page, "key:").empty(); }));
   Engine::instance().settle(300ms);
-  EXPECT_THAT(page->messages(), ElementsAre("key:find"));
+  EXPECT_THAT(key_messages(*page, "key:"), ElementsAre("key:find"));
 }
 
 }  // namespace

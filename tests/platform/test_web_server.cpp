@@ -55,14 +55,13 @@ TestWebServer::TestWebServer() {
   // Promises more than it sends, then drops the connection.
   server_.Get("/broken.bin", [](const httplib::Request&, httplib::Response& res) {
     res.set_header("Content-Disposition", "attachment; filename=\"broken.bin\"");
-    res.set_content_provider(
-        download_size, "application/octet-stream",
-        [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
-          if (offset > 0) return false;
-          const std::string part(1024, 'x');
-          sink.write(part.data(), part.size());
-          return true;
-        });
+    res.set_content_provider(download_size, "application/octet-stream",
+                             [](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+                               if (offset > 0) return false;
+                               const std::string part(1024, 'x');
+                               sink.write(part.data(), part.size());
+                               return true;
+                             });
   });
   // One request per connection, so stopping never waits for idle keep-alive connections.
   server_.set_keep_alive_max_count(1);

@@ -45,8 +45,9 @@ TEST_F(ToolbarPage, TheTabStripDrawsTabsAndSendsSelectCloseAndNew) {
             "\"newtab\"");
   // A missing icon, or none, shows the globe instead of a broken image.
   EXPECT_TRUE(Engine::instance().wait_until([&] {
-    return page_->evaluate("[].map.call(document.querySelectorAll('.fav'),"
-                           "function(f){return f.textContent;})") ==
+    return page_->evaluate(
+               "[].map.call(document.querySelectorAll('.fav'),"
+               "function(f){return f.textContent;})") ==
            std::optional<std::string>("[\"🌐\",\"🌐\",\"🌐\"]");
   }));
 
@@ -79,8 +80,7 @@ TEST_F(ToolbarPage, SubmittingTheAddressSendsItAsTypedAndGivesUpTheFocus) {
   page_->press("Return");
   ASSERT_TRUE(page_->wait_for_messages(1));
   EXPECT_EQ(page_->messages().front(), "nav: Example.com/a b ");
-  EXPECT_EQ(page_->evaluate("document.activeElement === document.getElementById('url')"),
-            "false");
+  EXPECT_EQ(page_->evaluate("document.activeElement === document.getElementById('url')"), "false");
 
   page_->clear_messages();
   shell_eval(pages::set_url_script(""));
@@ -92,8 +92,7 @@ TEST_F(ToolbarPage, SubmittingTheAddressSendsItAsTypedAndGivesUpTheFocus) {
 
 TEST_F(ToolbarPage, SetUrlNeverOverwritesWhatIsBeingTyped) {
   shell_eval(pages::set_url_script("https://first.example/"));
-  EXPECT_EQ(page_->evaluate_text("document.getElementById('url').value"),
-            "https://first.example/");
+  EXPECT_EQ(page_->evaluate_text("document.getElementById('url').value"), "https://first.example/");
 
   page_->view().focus();
   shell_eval(pages::focus_url_script());
@@ -108,15 +107,17 @@ TEST_F(ToolbarPage, SetUrlNeverOverwritesWhatIsBeingTyped) {
 }
 
 TEST_F(ToolbarPage, StarAndAccountButtonShowTheirState) {
-  const std::string star = "(function(){var s=document.getElementById('star');"
-                           "return s.textContent+'|'+s.style.color;})()";
+  const std::string star =
+      "(function(){var s=document.getElementById('star');"
+      "return s.textContent+'|'+s.style.color;})()";
   shell_eval(pages::set_star_script(true));
   EXPECT_EQ(page_->evaluate_text(star), "★|rgb(250, 204, 21)");
   shell_eval(pages::set_star_script(false));
   EXPECT_EQ(page_->evaluate_text(star), "☆|");
 
-  const std::string account = "(function(){var a=document.getElementById('account');"
-                              "return a.title+'|'+a.style.color;})()";
+  const std::string account =
+      "(function(){var a=document.getElementById('account');"
+      "return a.title+'|'+a.style.color;})()";
   shell_eval(pages::set_account_script(true, "Ann \"A\" <x>"));
   EXPECT_EQ(page_->evaluate_text(account), "Signed in: Ann \"A\" <x>|rgb(34, 211, 238)");
   shell_eval(pages::set_account_script(false, ""));

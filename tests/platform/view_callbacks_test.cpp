@@ -113,15 +113,16 @@ TEST_F(ViewCallbacks, AnInterruptedDownloadEndsAsFailed) {
   ASSERT_TRUE(page_->click("#broken"));
   ASSERT_TRUE(engine().wait_until(
       [&] {
-        return !page_->reports().downloads.empty() &&
-               page_->reports().downloads[0].ok.has_value();
+        return !page_->reports().downloads.empty() && page_->reports().downloads[0].ok.has_value();
       },
-      30s)) << [&] {
-    std::string all;
-    for (const auto& d : page_->reports().downloads)
-      all += d.url + " " + d.path + " " + (d.ok ? (*d.ok ? "ok" : "failed") : "running") + "\n";
-    return all;
-  }();
+      30s))
+      <<
+      [&] {
+        std::string all;
+        for (const auto& d : page_->reports().downloads)
+          all += d.url + " " + d.path + " " + (d.ok ? (*d.ok ? "ok" : "failed") : "running") + "\n";
+        return all;
+      }();
   EXPECT_EQ(page_->reports().downloads[0].url, server_.url("/broken.bin"));
   EXPECT_EQ(page_->reports().downloads[0].ok, false);
   EXPECT_THAT(page_->reports().loads, ElementsAre(server_.url("/")));
@@ -140,7 +141,8 @@ TEST_F(ViewCallbacks, BoundsVisibilityAndFocusReachTheWidget) {
   EXPECT_TRUE(widget->isVisible());
 
   page_->view().focus();
-  EXPECT_TRUE(engine().wait_until([&] { return widget->hasFocus() || widget->focusProxy()->hasFocus(); }));
+  EXPECT_TRUE(
+      engine().wait_until([&] { return widget->hasFocus() || widget->focusProxy()->hasFocus(); }));
 }
 
 TEST_F(ViewCallbacks, EvalDoesNotWaitAndRunsInThePage) {
@@ -154,9 +156,8 @@ TEST_F(ViewCallbacks, ClearingBrowsingDataRemovesCookiesAndKeepsTheProfileFolder
   page_->evaluate("document.cookie = 'session=1; max-age=3600'");
   ASSERT_EQ(page_->evaluate_text("document.cookie"), "session=1");
   page_->view().clear_browsing_data();
-  ASSERT_TRUE(engine().wait_until([&] {
-    return page_->evaluate_text("document.cookie") == std::optional<std::string>("");
-  }));
+  ASSERT_TRUE(engine().wait_until(
+      [&] { return page_->evaluate_text("document.cookie") == std::optional<std::string>(""); }));
   EXPECT_TRUE(std::filesystem::is_directory(engine().folder() / "WebView2"));
 }
 

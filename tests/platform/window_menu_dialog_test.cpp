@@ -145,8 +145,9 @@ TEST_P(WarningBox, IsAModalYesNoWarningWithoutOwner) {
     owner = box->parentWidget();
     box->button(GetParam().press)->click();
   });
-  EXPECT_EQ(platform.confirm_warning("Close Velmoran", "Close Velmoran? All open tabs will be closed."),
-            GetParam().expected);
+  EXPECT_EQ(
+      platform.confirm_warning("Close Velmoran", "Close Velmoran? All open tabs will be closed."),
+      GetParam().expected);
   order.push_back("answered");
   ASSERT_TRUE(Engine::instance().wait_until([&] { return order.size() == 2; }));
   EXPECT_THAT(order, ElementsAre("answered", "posted"));

@@ -190,6 +190,11 @@ class Browser {
     }, { timeout, what: 'exactly one visible content view' });
   }
 
+  // Waits for the home VYR site, the first page of a start without an address.
+  async waitHome(timeout = 20000) {
+    return this.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page', timeout);
+  }
+
   // Waits until an expression is truthy in the active tab's document and returns its value.
   async waitContent(expression, what, timeout = 15000) {
     return this.waitFor(async () => (await this.content()).eval(expression), { timeout, what });
@@ -236,8 +241,13 @@ class Browser {
   }
 
   // Presses a key with modifiers in a view (1 Alt, 2 Ctrl, 4 Meta, 8 Shift).
+  // A key that closes its own view (Ctrl+W) takes the target away before the key is released.
   async press(session, key, { modifiers = 0, keyCode, code } = {}) {
-    await session.key(key, { modifiers, keyCode, code });
+    try {
+      await session.key(key, { modifiers, keyCode, code });
+    } catch (e) {
+      if (!/target closed/.test(e.message)) throw e;
+    }
   }
 
   // Waits until any tab has shown a toast with exactly this text.

@@ -143,7 +143,8 @@ class World {
     const binary = findBinary();
     if (!binary) throw new Error('velmoran binary not found: build it first or set VELMORAN_BIN');
     this.binary = binary;
-    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), `velmoran-e2e-${this.name}-`));
+    // Short: the session bus socket lives here, and socket paths are limited to 107 bytes.
+    this.dir = fs.mkdtempSync(path.join(os.tmpdir(), 'vm-e2e-'));
     this.home = path.join(this.dir, 'home');
     fs.mkdirSync(path.join(this.dir, 'run'), { mode: 0o700 });
     fs.mkdirSync(this.home);

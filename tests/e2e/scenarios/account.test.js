@@ -14,7 +14,7 @@ test('sign in through the login tab, restore after a restart, sign out', { timeo
     account: { email: 'ada@example.test', display_name: 'Ada Lovelace', kuvo_permissions: ['velmoran:admin', 'sync'] },
   });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   assert.equal(await (await b.toolbar()).eval(accountTitle), 'Sign in with Kuvo');
 
   await b.clickToolbar('account');

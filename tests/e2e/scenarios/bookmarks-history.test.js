@@ -9,7 +9,7 @@ const star = "document.getElementById('star').textContent";
 test('the star bookmarks a page and about:bookmarks lists and removes it', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   const url = world.webUrl('/');
   await b.navigate(url);
   await b.waitContent("document.getElementById('hello') !== null", 'the web page');
@@ -42,7 +42,7 @@ test('the star bookmarks a page and about:bookmarks lists and removes it', { tim
 test('about:history lists visits newest first and clears them', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.navigate(world.webUrl('/page2'));
   await b.waitContent("document.getElementById('second') !== null", 'the second page');
   await b.navigate('about:history');

@@ -9,7 +9,7 @@ const entries = (view) => `[...document.querySelectorAll('#${view} .pill')].map(
 test('F12 opens the console with page output, resource lines and evaluation', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   const url = world.webUrl('/console.html');
   await b.navigate(url);
   await b.waitContent("document.querySelector('img')?.complete === true", 'the console page');
@@ -25,7 +25,8 @@ test('F12 opens the console with page output, resource lines and evaluation', { 
     const chronicle = await cons.eval(entries('cv'));
     return chronicle.some(([k, m]) => k === 'LOG' && m === 'hello from page 42 null') &&
       chronicle.some(([k, m]) => k === 'NET' && m === url) &&
-      chronicle.some(([k, m]) => k === 'NET' && m.startsWith('[img] 200  ') && m.includes('/pixel.png  ·  '));
+      // The status shows where the engine reports it (newer Chromium), else a dash.
+      chronicle.some(([k, m]) => k === 'NET' && /^\[img\] (200|—)  https:\/\/\S+\/pixel\.png  ·  \d+ms  ·  \d+B$/.test(m));
   }, { what: 'the log, navigation and resource lines' });
   const wire = await cons.eval(entries('wv'));
   assert.ok(wire.every(([k]) => k === 'NET'), 'Wire holds only network lines');

@@ -9,7 +9,7 @@ const { SITES, PAGES } = require('../lib/fixtures');
 test('a download shows both toasts, lands in Downloads and is listed in about:downloads', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.navigate(world.webUrl('/download.html'));
   await b.waitContent("document.getElementById('dl') !== null", 'the download page');
 

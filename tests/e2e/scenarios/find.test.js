@@ -7,7 +7,7 @@ const { SITES, PAGES } = require('../lib/fixtures');
 test('the find bar searches the page without regard to case and closes with Escape', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.navigate(world.webUrl('/'));
   await b.waitContent("document.getElementById('hello') !== null", 'the web page');
 

@@ -16,6 +16,7 @@ test('Back and Forward walk across VYR, web and internal entries of one tab', { 
     await b.waitContent(check, what);
   };
 
+  await b.waitHome();
   await at('vyr://home.localhost', h1('Velmoran Home'), 'the home site');
   await b.navigate(url);
   await at(url, h1('Hello web'), 'the web page');

@@ -8,7 +8,7 @@ test('starts on the home VYR site with Back and Forward greyed out', { timeout: 
   const world = await World.create(t, { sites: SITES });
   const b = await world.launch();
 
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   const page = await (await b.content()).eval(`({
     brand: document.querySelector('.brand').textContent,
     desc: document.querySelector('.desc').textContent,

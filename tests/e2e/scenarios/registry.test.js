@@ -14,7 +14,7 @@ test('vyr://name resolves through the signed registry and shows its badges', { t
   };
   const world = await World.create(t, { sites: SITES, registry });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
 
   await b.navigate('vyr://acme');
   await b.waitContent("document.querySelector('h1')?.textContent === 'Acme Corp'", 'the registry site page');

@@ -7,7 +7,7 @@ const { SITES, PAGES } = require('../lib/fixtures');
 test('a link with a blank target opens a new active tab; the opener keeps its page', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.navigate(world.webUrl('/popup.html'));
   await b.waitContent("document.getElementById('pop') !== null", 'the opener page');
 
@@ -27,7 +27,7 @@ test('a link with a blank target opens a new active tab; the opener keeps its pa
 test('Ctrl+W on the last tab ends the program with status 0', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.press(await b.toolbar(), 't', { modifiers: 2, keyCode: 84, code: 'KeyT' });
   await b.waitFor(async () => (await b.tabStrip()).length === 2, { what: 'a second tab' });
   await b.press(await b.content(), 'w', { modifiers: 2, keyCode: 87, code: 'KeyW' });

@@ -7,8 +7,12 @@ const { SITES } = require('../lib/fixtures');
 test('a typed VYR host shows its site page; chips and the ask box give answer pages', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
 
+  // An internal page first: pages written in place into the same document one after the other
+  // must each keep working.
+  await b.navigate('about:history');
+  await b.waitContent("document.querySelector('h1')?.textContent === 'History'", 'the history page');
   await b.navigate('shop.localhost');
   await b.waitContent("document.querySelector('h1')?.textContent === 'Corner Shop'", 'the shop site page');
   assert.equal(await b.addressField(), 'vyr://shop.localhost');

@@ -7,7 +7,7 @@ const { SITES, PAGES } = require('../lib/fixtures');
 test('a host without a VYR site opens its https page and shows the toast once loaded', { timeout: 120000 }, async (t) => {
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
 
   const host = `web.localhost:${world.web.port}`;
   await b.navigate(host);
@@ -22,7 +22,7 @@ test('a host whose VYR port answers with HTML opens its https page', { timeout: 
   // plain.localhost is served on the VYR port, but as an ordinary web server would (404, HTML).
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
-  await b.waitContent("document.querySelector('h1')?.textContent === 'Velmoran Home'", 'the home site page');
+  await b.waitHome();
   await b.navigate('vyr://plain.localhost');
   await b.waitContent("document.querySelector('h1')?.textContent === 'Not a VYR site'", 'the not-a-site page');
   const page = await (await b.content()).eval(`({

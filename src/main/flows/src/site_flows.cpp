@@ -27,11 +27,11 @@ void open_vyr_site(const vyr::VyrClient& client, const shell::EventPoster& poste
     *tab_vyr_site = target;
   }
   std::string address = "vyr://" + target;
-  spawn_detached([client, poster, target = std::move(target), address = std::move(address),
-                  tab]() mutable {
-    open_site_worker(std::move(client), std::move(poster), std::move(target), std::move(address),
-                     tab);
-  });
+  spawn_detached(
+      [client, poster, target = std::move(target), address = std::move(address), tab]() mutable {
+        open_site_worker(std::move(client), std::move(poster), std::move(target),
+                         std::move(address), tab);
+      });
 }
 
 void probe_host(const vyr::VyrClient& client, const shell::EventPoster& poster,

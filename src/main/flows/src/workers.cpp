@@ -23,10 +23,10 @@ void open_site_worker(vyr::VyrClient client, shell::EventPoster poster, std::str
         tab, complete_app_url(resolved->base_url, resolved->metadata.app->url), site_target});
     return;
   }
-  poster.post(events::ShowVyrPage{
-      tab, std::move(address),
-      pages::site_page(resolved->metadata, site_target, resolved->listing,
-                       client.registry().operator_domain)});
+  poster.post(
+      events::ShowVyrPage{tab, std::move(address),
+                          pages::site_page(resolved->metadata, site_target, resolved->listing,
+                                           client.registry().operator_domain)});
 }
 
 void probe_worker(vyr::VyrClient client, shell::EventPoster poster, std::string host,
@@ -55,10 +55,9 @@ void ask_worker(vyr::VyrClient client, shell::EventPoster poster, std::string si
   }
   const vyr::VyrQuery query{.input = question};
   auto response = client.query(site_target, query);
-  std::string page =
-      response ? pages::answer_page(metadata, *response, question, site_target)
-               : pages::question_error_page(metadata, site_target, question,
-                                            "Error: " + response.error().message());
+  std::string page = response ? pages::answer_page(metadata, *response, question, site_target)
+                              : pages::question_error_page(metadata, site_target, question,
+                                                           "Error: " + response.error().message());
   poster.post(events::ShowVyrPage{tab, std::move(address), std::move(page)});
 }
 

@@ -5,6 +5,9 @@
 
 namespace velmoran::pages {
 
+// Pages are written in place into the same window again and again, so their scripts declare
+// nothing with const or let: a second top-level declaration of the same name would be a
+// SyntaxError that keeps the whole script from running.
 std::string internal_page_html(std::string_view body) {
   std::string page;
   page.reserve(page_theme_css().size() + internal_page_css().size() + body.size() + 400);
@@ -15,7 +18,7 @@ std::string internal_page_html(std::string_view body) {
   page += "</style></head>\n<body><div class=\"wrap\">";
   page += body;
   page +=
-      "</div>\n<script>const send=m=>window.ipc.postMessage(m);function openUrl(u){send('open:'+u);"
+      "</div>\n<script>var send=m=>window.ipc.postMessage(m);function openUrl(u){send('open:'+u);"
       "}</script>\n</body></html>";
   return page;
 }

@@ -7,9 +7,11 @@
 namespace velmoran::pages {
 namespace {
 
+// `var`, not `const`: see internal_page_html; a VYR page often follows an internal page in the
+// same window.
 constexpr std::string_view frame_script =
     "<script>\n"
-    "  const send = m => window.ipc.postMessage(m);\n"
+    "  var send = m => window.ipc.postMessage(m);\n"
     "  function ask(e){ e.preventDefault(); const i=document.getElementById('q'); const "
     "v=i.value.trim(); if(v){ send('ask:'+v); } return false; }\n"
     "  function askText(t){ send('ask:'+t); }\n"

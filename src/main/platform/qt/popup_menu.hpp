@@ -4,7 +4,6 @@
 #include <string>
 #include <vector>
 
-
 #include "platform/menu.hpp"
 
 class QAction;

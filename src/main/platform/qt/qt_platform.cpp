@@ -59,7 +59,9 @@ class QtPlatformImpl final : public QtPlatform {
     return {};
   }
 
-  void set_profile_folder(const std::filesystem::path& folder) override { profile_folder_ = folder; }
+  void set_profile_folder(const std::filesystem::path& folder) override {
+    profile_folder_ = folder;
+  }
 
   int run() override {
     if (quit_status_) return *quit_status_;

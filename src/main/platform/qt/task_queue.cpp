@@ -17,8 +17,7 @@ void LoopTaskQueue::post(std::function<void()> task) {
       Qt::QueuedConnection);
 }
 
-void LoopTaskQueue::run_or_keep(const std::shared_ptr<UiState>& state,
-                                std::function<void()> task) {
+void LoopTaskQueue::run_or_keep(const std::shared_ptr<UiState>& state, std::function<void()> task) {
   if (!state->open) return;
   // Behind a backlog, a task waits its turn so posting order holds.
   if (state->holds > 0 || !state->backlog.empty()) {

@@ -38,7 +38,7 @@ class LoopTaskQueue final : public TaskQueue {
   static void flush(const std::shared_ptr<UiState>& state);
 
   std::mutex mutex_;
-  QObject* receiver_;  // null once closed
+  QObject* receiver_;               // null once closed
   std::shared_ptr<UiState> state_;  // touched on the UI thread only
 };
 

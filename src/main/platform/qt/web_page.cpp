@@ -17,9 +17,7 @@ std::string to_text(const QUrl& url) { return url.toString().toStdString(); }
 }  // namespace
 
 std::string download_path(const QWebEngineDownloadRequest* download) {
-  return QDir(download->downloadDirectory())
-      .filePath(download->downloadFileName())
-      .toStdString();
+  return QDir(download->downloadDirectory()).filePath(download->downloadFileName()).toStdString();
 }
 
 WebPage::WebPage(QWebEngineProfile* profile, ViewHandlers handlers,

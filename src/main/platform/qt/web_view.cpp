@@ -33,12 +33,12 @@ QRect to_widget_rect(Rect bounds) {
 
 }  // namespace
 
-QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec,
-               ViewHandlers handlers, std::shared_ptr<const bool> reporting)
+QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, ViewHandlers handlers,
+               std::shared_ptr<const bool> reporting)
     : widget_(new QWebEngineView(surface)), profile_(profile) {
   auto message_handler = handlers.message;
-  auto* page = new WebPage(profile.engine_profile(), std::move(handlers), std::move(reporting),
-                           widget_);
+  auto* page =
+      new WebPage(profile.engine_profile(), std::move(handlers), std::move(reporting), widget_);
 
   // Exactly one published object per view; it belongs to the page, so a page that manages
   // to release it only silences itself.
@@ -50,9 +50,9 @@ QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec,
   page->scripts().insert(
       document_creation_script(QStringLiteral("velmoran-ipc"), ipc_document_script()));
   if (!spec.document_creation_script.empty()) {
-    page->scripts().insert(document_creation_script(
-        QStringLiteral("velmoran-document"),
-        QString::fromStdString(spec.document_creation_script)));
+    page->scripts().insert(
+        document_creation_script(QStringLiteral("velmoran-document"),
+                                 QString::fromStdString(spec.document_creation_script)));
   }
 
   widget_->setPage(page);

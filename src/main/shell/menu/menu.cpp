@@ -18,7 +18,18 @@ platform::MenuItem plain(std::string id, std::string label, bool enabled = true)
           .enabled = enabled};
 }
 
-platform::MenuItem separator() { return {.kind = platform::MenuItem::Kind::separator}; }
+platform::MenuItem check(std::string id, std::string label, bool checked) {
+  platform::MenuItem item = plain(std::move(id), std::move(label));
+  item.kind = platform::MenuItem::Kind::check;
+  item.checked = checked;
+  return item;
+}
+
+platform::MenuItem separator() {
+  platform::MenuItem item;
+  item.kind = platform::MenuItem::Kind::separator;
+  return item;
+}
 
 }  // namespace
 
@@ -34,10 +45,7 @@ std::vector<platform::MenuItem> menu_items(bool warn_on_close) {
       plain("bookmarks", "Bookmarks"),
       plain("downloads", "Downloads"),
       separator(),
-      {.kind = platform::MenuItem::Kind::check,
-       .id = "toggle-warn",
-       .label = "Confirm before closing",
-       .checked = warn_on_close},
+      check("toggle-warn", "Confirm before closing", warn_on_close),
       separator(),
       plain("signin", "Sign in with Kuvo"),
       plain("signout", "Sign out", false),
@@ -52,9 +60,10 @@ std::unique_ptr<platform::Menu> build_menu(platform::Platform& platform,
                                            const std::filesystem::path& data_folder,
                                            EventPoster poster) {
   const bool warn = storage::get_bool_pref(data_folder, warn_on_close_pref, true);
-  return platform.create_menu(menu_items(warn), [poster = std::move(poster)](const std::string& id) {
-    poster.post(events::MenuCommand{id});
-  });
+  return platform.create_menu(menu_items(warn),
+                              [poster = std::move(poster)](const std::string& id) {
+                                poster.post(events::MenuCommand{id});
+                              });
 }
 
 void show_menu(ShellContext& context) {
