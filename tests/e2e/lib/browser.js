@@ -163,6 +163,7 @@ class Browser {
       if (msg.method === 'Runtime.bindingCalled' && msg.params.name === '__e2eToast') this.toasts.push(msg.params.payload);
     });
     await session.send('Runtime.enable');
+    await session.send('Page.enable'); // scripts for new documents only run with it
     await session.send('Runtime.addBinding', { name: '__e2eToast' });
     await session.send('Page.addScriptToEvaluateOnNewDocument', { source: TOAST_WATCH });
     await session.eval(TOAST_WATCH);

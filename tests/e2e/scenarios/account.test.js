@@ -48,10 +48,13 @@ test('sign in through the login tab, restore after a restart, sign out', { timeo
   assert.deepEqual(await b.waitForExit(), { code: 0, signal: null });
 
   const again = await world.launch();
-  await again.waitToolbar(`${accountTitle} === 'Signed in: Ada Lovelace'`, 'the restored sign-in', 30000);
-  assert.equal(world.identityHandler.state.tokenRequests[1].fields.grant_type, 'refresh_token');
+  await again.waitFor(() => world.identityHandler.state.tokenRequests[1]?.fields.grant_type === 'refresh_token', {
+    what: 'the refresh-token request of the restore',
+  });
+  await again.waitHome();
   await again.navigate('about:account');
   await again.waitContent("document.querySelector('.acct .rtitle')?.textContent === 'Ada Lovelace Admin'", 'the restored account page');
+  await again.waitToolbar(`${accountTitle} === 'Signed in: Ada Lovelace'`, 'the restored account button');
 
   await again.clickContent('button.chip', 'Sign out');
   await again.waitToast('Signed out');

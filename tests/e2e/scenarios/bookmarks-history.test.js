@@ -43,6 +43,8 @@ test('about:history lists visits newest first and clears them', { timeout: 12000
   const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
   await b.waitHome();
+  // Visits are kept to the second: let one pass so the order is defined.
+  await new Promise((r) => setTimeout(r, 1100));
   await b.navigate(world.webUrl('/page2'));
   await b.waitContent("document.getElementById('second') !== null", 'the second page');
   await b.navigate('about:history');
