@@ -93,7 +93,8 @@ TEST_F(ViewCallbacks, ADownloadIsSavedWhereProposedAndDoesNotCountAsALoad) {
   // The engine ends the navigation that became the download as a failed load: that must not
   // reach the shell as a page load, nor start a second navigation.
   EXPECT_THAT(page_->reports().loads, ElementsAre(server_.url("/")));
-  EXPECT_LE(count(page_->reports().navigations, server_.url("/file.bin")), 1u);
+  // Its start was reported once, before the engine could know the answer is a file.
+  EXPECT_EQ(count(page_->reports().navigations, server_.url("/file.bin")), 1u);
   EXPECT_EQ(page_->evaluate_text("location.pathname"), "/");
 }
 
