@@ -49,6 +49,7 @@ class HistoryWalk : public ::testing::Test {
   void open_three_pages() {
     shell.navigate_view(1, "https://a.example/");
     shell.show_vyr_page(1, "vyr://s.example");
+    shell.load_blank(1);
     shell.send_toolbar("nav:about:history");
     ASSERT_EQ(shell.tab(1).history, (std::vector{web("https://a.example/"), vyr("s.example"),
                                                  internal("about:history")}));
@@ -86,6 +87,7 @@ TEST_F(HistoryWalk, BackAndForwardReshowEachKindOfPage) {
   shell.post(events::GoForward{});
   EXPECT_EQ(shell.flows().back(), opened_site("s.example", 1));
   shell.show_vyr_page(1, "vyr://s.example");
+  shell.load_blank(1);
   EXPECT_EQ(shell.tab(1).history_index, 1u);
 
   const auto writes = view.scripts.size();
@@ -126,8 +128,8 @@ TEST(History, OpeningTheSameInternalPageTwiceLeavesOneEntry) {
 TEST(History, QuestionsOnAVyrPageAddNoEntries) {
   ShellHarness shell;
   shell.show_vyr_page(1, "vyr://s.example");
-  shell.send_page(1, "ask:  opening hours ");
-  EXPECT_EQ(shell.flows().back(), asked("s.example", 1, "  opening hours "));
+  shell.send_page(1, "ask:\u00A0 opening hours\u3000");
+  EXPECT_EQ(shell.flows().back(), asked("s.example", 1, "opening hours"));
   shell.show_vyr_page(1, "vyr://s.example", "<p>answer 1</p>");
   shell.send_page(1, "ask:prices");
   shell.show_vyr_page(1, "vyr://s.example", "<p>answer 2</p>");

@@ -37,6 +37,8 @@ TEST(NavigationPolicy, ClassifiesAddressFieldText) {
       {"", "nothing"},
       {"   \t ", "nothing"},
       {"  about:history ", "internal about:history"},
+      {"\u00A0about:history\u3000", "internal about:history"},
+      {"\u2003\u00A0\u3000", "nothing"},
       {"about:version", "internal about:version"},
       {"about:account", "internal about:account"},
       {"about:bookmarks", "internal about:bookmarks"},
@@ -131,6 +133,7 @@ TEST(Navigate, HomeAndReloadFollowThePageKind) {
 
   // An internal page is rebuilt, not reloaded into the blank document under it.
   shell.send_toolbar("nav:about:history");
+  shell.load_blank(1);
   const auto writes = view.scripts.size();
   shell.send_toolbar("reload");
   EXPECT_EQ(view.scripts.size(), writes + 1);

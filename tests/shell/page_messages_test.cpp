@@ -54,7 +54,7 @@ TEST_F(PageMessages, InternalPagesClearHistoryAndRemoveBookmarks) {
   EXPECT_NE(shell.view_of(1).last_script().find("No history yet."), std::string::npos);
 
   shell.send_toolbar("nav:about:bookmarks");
-  shell.send_page(1, "remove-bookmark:  https://kept.example/ ");
+  shell.send_page(1, "remove-bookmark:\u00A0 https://kept.example/\u3000");
   EXPECT_EQ(bookmarks(), 0u);
   EXPECT_EQ(shell.tab(1).address, "about:bookmarks");
   EXPECT_NE(shell.view_of(1).last_script().find("No bookmarks yet."), std::string::npos);
@@ -87,6 +87,8 @@ TEST_F(PageMessages, OpenFollowsOnlyVyrAndWebAddresses) {
   EXPECT_EQ(sender.loads.back(), "https://kept.example/a?b='c'&d");
   shell.send_page(1, "open:HTTP://upper.example/");
   EXPECT_EQ(sender.loads.back(), "HTTP://upper.example/");
+  shell.send_page(1, "open:\u00A0https://kept.example/b\u3000");
+  EXPECT_EQ(sender.loads.back(), "https://kept.example/b");
 
   const auto loads = sender.loads.size();
   for (std::string_view refused :

@@ -101,6 +101,11 @@ void ShellHarness::finish_load(TabId tab, const std::string& url) {
   run();
 }
 
+void ShellHarness::load_blank(TabId tab) {
+  navigate_view(tab, "about:blank");
+  finish_load(tab, "about:blank");
+}
+
 void ShellHarness::show_vyr_page(TabId tab, std::string url, std::string html) {
   post(events::ShowVyrPage{tab, std::move(url), std::move(html)});
 }

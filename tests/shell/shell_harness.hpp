@@ -75,6 +75,8 @@ class ShellHarness {
   // The engine reports a navigation / a finished load in the tab's view.
   void navigate_view(TabId tab, const std::string& url);
   void finish_load(TabId tab, const std::string& url);
+  // The engine loads the blank document the shell asked for before writing over a web page.
+  void load_blank(TabId tab);
   // A flow worker answers.
   void show_vyr_page(TabId tab, std::string url, std::string html = "<p>page</p>");
 

@@ -78,16 +78,16 @@ Result<void> add_extension(X509* cert, X509* issuer, int nid, const std::string&
 // Writes a PEM file readable by its owner only (it may hold a private key).
 Result<void> write_pem(const std::filesystem::path& path, X509* cert, EVP_PKEY* key) {
   const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-  if (fd < 0) return fail("writing " + path.string(), Error(std::generic_category().message(errno)));
+  if (fd < 0)
+    return fail("writing " + path.string(), Error(std::generic_category().message(errno)));
   File file(::fdopen(fd, "wb"));
   if (!file) {
     ::close(fd);
     return fail("writing " + path.string());
   }
-  const bool ok =
-      cert != nullptr
-          ? PEM_write_X509(file.get(), cert) == 1
-          : PEM_write_PrivateKey(file.get(), key, nullptr, nullptr, 0, nullptr, nullptr) == 1;
+  const bool ok = cert != nullptr ? PEM_write_X509(file.get(), cert) == 1
+                                  : PEM_write_PrivateKey(file.get(), key, nullptr, nullptr, 0,
+                                                         nullptr, nullptr) == 1;
   if (!ok || std::fflush(file.get()) != 0) return fail("writing " + path.string());
   return {};
 }
@@ -101,14 +101,18 @@ Result<Authority> load_authority(const std::filesystem::path& cert_path,
                                  const std::filesystem::path& key_path) {
   File cert_file(std::fopen(cert_path.c_str(), "rb"));
   File key_file(std::fopen(key_path.c_str(), "rb"));
-  if (!cert_file || !key_file) return fail("reading the local CA in " + cert_path.parent_path().string());
+  if (!cert_file || !key_file)
+    return fail("reading the local CA in " + cert_path.parent_path().string());
   Authority authority{Key(PEM_read_PrivateKey(key_file.get(), nullptr, nullptr, nullptr)),
                       Cert(PEM_read_X509(cert_file.get(), nullptr, nullptr, nullptr))};
-  if (!authority.key || !authority.cert || X509_check_private_key(authority.cert.get(), authority.key.get()) != 1) {
-    return fail("the local CA in " + cert_path.parent_path().string() + " is unreadable; remove ca.pem and ca-key.pem to make a new one");
+  if (!authority.key || !authority.cert ||
+      X509_check_private_key(authority.cert.get(), authority.key.get()) != 1) {
+    return fail("the local CA in " + cert_path.parent_path().string() +
+                " is unreadable; remove ca.pem and ca-key.pem to make a new one");
   }
   if (X509_cmp_current_time(X509_get0_notAfter(authority.cert.get())) <= 0) {
-    return fail("the local CA in " + cert_path.parent_path().string() + " has expired; remove ca.pem and ca-key.pem to make a new one");
+    return fail("the local CA in " + cert_path.parent_path().string() +
+                " has expired; remove ca.pem and ca-key.pem to make a new one");
   }
   return authority;
 }
@@ -124,11 +128,14 @@ Result<Authority> create_authority(const std::filesystem::path& cert_path,
   for (const auto& [nid, value] : {std::pair{NID_basic_constraints, "critical,CA:TRUE,pathlen:0"},
                                    std::pair{NID_key_usage, "critical,keyCertSign,cRLSign"},
                                    std::pair{NID_subject_key_identifier, "hash"}}) {
-    if (auto added = add_extension(raw, raw, nid, value); !added) return std::unexpected(added.error());
+    if (auto added = add_extension(raw, raw, nid, value); !added)
+      return std::unexpected(added.error());
   }
   if (X509_sign(raw, key->get(), EVP_sha256()) <= 0) return fail("signing the local CA");
-  if (auto written = write_pem(key_path, nullptr, key->get()); !written) return std::unexpected(written.error());
-  if (auto written = write_pem(cert_path, raw, nullptr); !written) return std::unexpected(written.error());
+  if (auto written = write_pem(key_path, nullptr, key->get()); !written)
+    return std::unexpected(written.error());
+  if (auto written = write_pem(cert_path, raw, nullptr); !written)
+    return std::unexpected(written.error());
   return Authority{std::move(*key), std::move(*cert)};
 }
 
@@ -144,8 +151,9 @@ Result<ServerCertificate> prepare_server_certificate(const std::filesystem::path
 
   ServerCertificate files{folder / "ca.pem", folder / "server.pem", folder / "server-key.pem"};
   const auto ca_key = folder / "ca-key.pem";
-  auto authority = std::filesystem::exists(files.ca_file, error) ? load_authority(files.ca_file, ca_key)
-                                                                 : create_authority(files.ca_file, ca_key);
+  auto authority = std::filesystem::exists(files.ca_file, error)
+                       ? load_authority(files.ca_file, ca_key)
+                       : create_authority(files.ca_file, ca_key);
   if (!authority) return std::unexpected(authority.error());
 
   auto key = new_key();
@@ -162,11 +170,15 @@ Result<ServerCertificate> prepare_server_certificate(const std::filesystem::path
                                    {NID_ext_key_usage, "serverAuth"},
                                    {NID_subject_key_identifier, "hash"},
                                    {NID_authority_key_identifier, "keyid:always"}}) {
-    if (auto added = add_extension(cert->get(), issuer, nid, value); !added) return std::unexpected(added.error());
+    if (auto added = add_extension(cert->get(), issuer, nid, value); !added)
+      return std::unexpected(added.error());
   }
-  if (X509_sign(cert->get(), authority->key.get(), EVP_sha256()) <= 0) return fail("signing the server certificate");
-  if (auto written = write_pem(files.private_key, nullptr, key->get()); !written) return std::unexpected(written.error());
-  if (auto written = write_pem(files.certificate, cert->get(), nullptr); !written) return std::unexpected(written.error());
+  if (X509_sign(cert->get(), authority->key.get(), EVP_sha256()) <= 0)
+    return fail("signing the server certificate");
+  if (auto written = write_pem(files.private_key, nullptr, key->get()); !written)
+    return std::unexpected(written.error());
+  if (auto written = write_pem(files.certificate, cert->get(), nullptr); !written)
+    return std::unexpected(written.error());
   return files;
 }
 

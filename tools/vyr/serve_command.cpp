@@ -37,8 +37,10 @@ std::optional<std::uint16_t> parse_port(const std::string& text) {
 
 Result<std::filesystem::path> make_temp_folder() {
   const char* tmp = std::getenv("TMPDIR");
-  std::string pattern = (tmp != nullptr && *tmp != '\0' ? std::string(tmp) : "/tmp") + "/vyr-serve-XXXXXX";
-  if (::mkdtemp(pattern.data()) == nullptr) return fail("creating a folder for the certificates in " + pattern);
+  std::string pattern =
+      (tmp != nullptr && *tmp != '\0' ? std::string(tmp) : "/tmp") + "/vyr-serve-XXXXXX";
+  if (::mkdtemp(pattern.data()) == nullptr)
+    return fail("creating a folder for the certificates in " + pattern);
   return std::filesystem::path(pattern);
 }
 
@@ -61,11 +63,13 @@ void check_documents(const std::filesystem::path& root, std::ostream& err) {
     const std::string text = read_text(path);
     if (path.filename() == "vyr.json") {
       if (auto read = read_metadata(text); !read) {
-        err << "warning: " << relative << " is not a valid discovery document: " << read.error().describe() << '\n';
+        err << "warning: " << relative
+            << " is not a valid discovery document: " << read.error().describe() << '\n';
       }
     } else if (path.parent_path().filename() == "answers") {
       if (auto read = read_response(text); !read) {
-        err << "warning: " << relative << " is not a valid answer: " << read.error().describe() << '\n';
+        err << "warning: " << relative << " is not a valid answer: " << read.error().describe()
+            << '\n';
       }
     }
   }
@@ -110,12 +114,13 @@ void print_banner(const std::filesystem::path& root, std::uint16_t port, const s
   out << "Serving the VYR site in " << root.string() << " on https://127.0.0.1:" << port << "/\n"
       << "Open it in Velmoran: vyr://127.0.0.1 or vyr://" << name << '\n';
   if (port != default_port) {
-    out << "The port is not the VYR port " << default_port << ": start Velmoran with VELMORAN_VYR_PORT="
-        << port << '\n';
+    out << "The port is not the VYR port " << default_port
+        << ": start Velmoran with VELMORAN_VYR_PORT=" << port << '\n';
   }
   out << "Local CA certificate: " << files.ca_file.string() << '\n'
       << "  trust it for Velmoran's VYR requests: SSL_CERT_FILE=" << files.ca_file.string() << '\n'
-      << "  trust it for pages (NSS): certutil -d sql:$HOME/.pki/nssdb -A -t C,, -n \"vyr serve\" -i "
+      << "  trust it for pages (NSS): certutil -d sql:$HOME/.pki/nssdb -A -t C,, -n \"vyr serve\" "
+         "-i "
       << files.ca_file.string() << '\n'
       << "Press Ctrl+C to stop." << std::endl;
 }
@@ -125,7 +130,8 @@ int run_serve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   std::error_code error;
   const auto root = std::filesystem::absolute(line.positionals()[0], error);
   if (error || !std::filesystem::is_regular_file(root / "vyr.json", error)) {
-    err << "vyr: " << line.positionals()[0] << " holds no vyr.json (the site's discovery document)\n";
+    err << "vyr: " << line.positionals()[0]
+        << " holds no vyr.json (the site's discovery document)\n";
     return exit_failure;
   }
   std::uint16_t port = default_port;
@@ -142,8 +148,9 @@ int run_serve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   std::vector<std::string> dns_names = {"localhost", name};
   if (const auto extra = line.value("--name")) dns_names.push_back(*extra);
 
-  auto cert_dir = line.value("--cert-dir") ? Result<std::filesystem::path>(*line.value("--cert-dir"))
-                                           : make_temp_folder();
+  auto cert_dir = line.value("--cert-dir")
+                      ? Result<std::filesystem::path>(*line.value("--cert-dir"))
+                      : make_temp_folder();
   if (!cert_dir) {
     print_error(cert_dir.error(), err);
     return exit_failure;
@@ -163,7 +170,8 @@ int run_serve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   std::mutex log_mutex;
   const auto log = [&](const httplib::Request& request, const SiteReply& reply) {
     const std::lock_guard lock(log_mutex);
-    out << request.method << ' ' << request.path << " -> " << reply.status << ' ' << reply.note << std::endl;
+    out << request.method << ' ' << request.path << " -> " << reply.status << ' ' << reply.note
+        << std::endl;
   };
   const auto respond = [](httplib::Response& response, const SiteReply& reply) {
     response.status = reply.status;
@@ -181,7 +189,8 @@ int run_serve(const CommandLine& line, std::ostream& out, std::ostream& err) {
     respond(response, reply);
   });
   const auto not_allowed = [&](const httplib::Request& request, httplib::Response& response) {
-    const SiteReply reply{405, "text/plain; charset=utf-8", "Method not allowed.", "method not allowed"};
+    const SiteReply reply{405, "text/plain; charset=utf-8", "Method not allowed.",
+                          "method not allowed"};
     log(request, reply);
     respond(response, reply);
     response.set_header("Allow", "GET, HEAD, POST");
@@ -194,7 +203,8 @@ int run_serve(const CommandLine& line, std::ostream& out, std::ostream& err) {
   if (!server.bind_to_port("127.0.0.1", port)) {
     err << "vyr: cannot listen on 127.0.0.1:" << port;
     if (port < 1024 && ::geteuid() != 0) {
-      err << " (ports below 1024 need root: use --port 8710 and start Velmoran with VELMORAN_VYR_PORT=8710)";
+      err << " (ports below 1024 need root: use --port 8710 and start Velmoran with "
+             "VELMORAN_VYR_PORT=8710)";
     }
     err << '\n';
     return exit_failure;

@@ -31,7 +31,8 @@ SiteReply no_site(std::string_view path) {
 SiteReply file_reply(const std::filesystem::path& root, const std::filesystem::path& file) {
   auto text = read_file(file);
   if (!text) return plain(500, "Cannot read " + file.lexically_relative(root).string() + ".");
-  return {200, std::string(vyr_content_type), std::move(*text), file.lexically_relative(root).string()};
+  return {200, std::string(vyr_content_type), std::move(*text),
+          file.lexically_relative(root).string()};
 }
 
 // The question of a query document, or nothing when the body is not one.

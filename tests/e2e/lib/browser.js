@@ -50,6 +50,8 @@ const BENIGN_LINES = [
   /:ERROR:(gpu_[a-z_]+|viz_main_impl|gl_[a-z_]+|command_buffer_proxy_impl|shared_image_[a-z_]+)\.cc/,
   /:ERROR:(alsa_[a-z_]+|audio_[a-z_]+|pulse_[a-z_]+)\.cc/,
   /:ERROR:(sandbox_linux|zygote_[a-z_]+|udev_[a-z_]+|platform_thread_linux|file_path_watcher_linux)\.cc/,
+  // A loopback peer closing a connection mid-handshake (reset), not a certificate problem.
+  /:ERROR:ssl_client_socket_impl\.cc\(\d+\)\] handshake failed; returned -1, SSL error code 1, net_error -101$/,
 ];
 
 class Browser {

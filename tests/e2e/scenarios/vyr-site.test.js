@@ -2,15 +2,17 @@
 const { test } = require('node:test');
 const assert = require('node:assert/strict');
 const { World } = require('../lib/world');
-const { SITES } = require('../lib/fixtures');
+const { SITES, PAGES } = require('../lib/fixtures');
 
 test('a typed VYR host shows its site page; chips and the ask box give answer pages', { timeout: 120000 }, async (t) => {
-  const world = await World.create(t, { sites: SITES });
+  const world = await World.create(t, { sites: SITES, pages: PAGES });
   const b = await world.launch();
   await b.waitHome();
 
-  // An internal page first: pages written in place into the same document one after the other
-  // must each keep working.
+  // A web page gives the tab a fresh document; an internal page and then the site page are
+  // written into it one after the other, and the site page's script must still work.
+  await b.navigate(world.webUrl('/'));
+  await b.waitContent("document.getElementById('hello') !== null", 'the web page');
   await b.navigate('about:history');
   await b.waitContent("document.querySelector('h1')?.textContent === 'History'", 'the history page');
   await b.navigate('shop.localhost');

@@ -3,12 +3,13 @@
 #include <algorithm>
 #include <cctype>
 
+#include "shell/content/written_pages.hpp"
 #include "shell/navigation/navigate.hpp"
 #include "shell/navigation/site_flows.hpp"
 #include "shell/tabs/page_label.hpp"
 #include "shell/tabs/tab_lookup.hpp"
-#include "shell/text/trim.hpp"
 #include "shell/toolbar/key_handler.hpp"
+#include "velmoran/vyr/unicode_text.hpp"
 
 namespace velmoran::shell {
 
@@ -29,16 +30,17 @@ bool starts_with_ignoring_case(std::string_view text, std::string_view prefix) {
          });
 }
 
-// The sending tab shows a page the shell wrote for an "about:" address.
+// The sending tab shows a page the shell wrote for an "about:" address. While a web
+// document still waits to be replaced, its scripts are the ones that could be speaking.
 bool shows_internal_page(const ShellContext& context, TabId tab) {
   const Tab* found = find_tab(context.state, tab);
-  return found != nullptr && found->address.starts_with("about:");
+  return found != nullptr && found->address.starts_with("about:") && shows_written_page(*found);
 }
 
 // "open:" from a page. Only VYR and web addresses are opened: a page must not steer the
 // tab to javascript:, file: or other local schemes.
 void open_address(ShellContext& context, TabId tab, std::string_view text) {
-  const std::string_view address = trim_white_space(text);
+  const std::string_view address = vyr::trim_unicode_whitespace(text);
   if (starts_with_ignoring_case(address, "vyr://")) {
     open_vyr_site(context, site_target(address), tab);
   } else if (starts_with_ignoring_case(address, "http://") ||
@@ -54,7 +56,7 @@ void handle_internal_page_action(ShellContext& context, std::string_view message
     (void)context.store.clear_history();
     context.poster.post(events::OpenInternalPage{"about:history"});
   } else if (auto address = after(message, "remove-bookmark:")) {
-    (void)context.store.remove_bookmark(trim_white_space(*address));
+    (void)context.store.remove_bookmark(vyr::trim_unicode_whitespace(*address));
     context.poster.post(events::OpenInternalPage{"about:bookmarks"});
   } else if (message == "sign-in") {
     context.poster.post(events::StartSignIn{});

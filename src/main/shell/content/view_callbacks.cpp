@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shell/content/written_pages.hpp"
 #include "shell/tabs/history.hpp"
 #include "shell/tabs/page_label.hpp"
 #include "shell/tabs/tab_lookup.hpp"
@@ -11,11 +12,15 @@
 namespace velmoran::shell {
 
 void on_navigation_starting(ShellContext& context, TabId tab, const std::string& url) {
+  Tab* found = find_tab(context.state, tab);
+  if (found != nullptr) {
+    note_view_navigation(*found, url);
+  }
   // The blank start document and data documents are not pages of the tab's own.
   if (url == "about:blank" || url.starts_with("data:")) {
     return;
   }
-  if (Tab* found = find_tab(context.state, tab)) {
+  if (found != nullptr) {
     found->address = url;
     found->vyr_site.reset();
     push_history(*found, {PageKind::Web, url});
@@ -33,7 +38,11 @@ void on_load_finished(ShellContext& context, TabId tab, const std::string& url) 
     (void)context.store.record_visit(url, page_label(url));
   }
   Tab* found = find_tab(context.state, tab);
-  if (found == nullptr || !found->pending_toast) {
+  if (found == nullptr) {
+    return;
+  }
+  write_waiting_page(*found, url);
+  if (!found->pending_toast) {
     return;
   }
   const std::string toast = *std::exchange(found->pending_toast, std::nullopt);

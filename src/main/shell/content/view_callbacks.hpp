@@ -11,7 +11,8 @@ namespace velmoran::shell {
 // A top-level navigation is starting: the tab now shows a web page at `url`.
 void on_navigation_starting(ShellContext& context, TabId tab, const std::string& url);
 
-// The main frame finished loading: records web visits and shows the tab's pending toast.
+// The main frame finished loading: records web visits, writes a page waiting for the blank
+// document and shows the tab's pending toast.
 void on_load_finished(ShellContext& context, TabId tab, const std::string& url);
 
 // A page asked for a new window: the address opens in a new tab instead.

@@ -2,11 +2,11 @@
 
 #include <vector>
 
+#include "shell/content/written_pages.hpp"
 #include "shell/tabs/history.hpp"
 #include "shell/tabs/tab_lookup.hpp"
 #include "shell/toolbar/bridge.hpp"
 #include "velmoran/pages/account_page.hpp"
-#include "velmoran/pages/frame.hpp"
 #include "velmoran/pages/list_pages.hpp"
 #include "velmoran/pages/version_page.hpp"
 
@@ -36,7 +36,7 @@ void open_internal_page(ShellContext& context, const std::string& url) {
     tab->vyr_site.reset();
     tab->address = url;
     push_history(*tab, {PageKind::Internal, url});
-    tab->view->eval(pages::write_in_place_script(page));
+    write_page_in_place(*tab, page);
   }
   show_address(context, url);
   push_tab_strip(context);

@@ -2,11 +2,11 @@
 
 #include <string>
 
+#include "shell/content/written_pages.hpp"
 #include "shell/tabs/history.hpp"
 #include "shell/tabs/page_label.hpp"
 #include "shell/tabs/tab_lookup.hpp"
 #include "shell/toolbar/bridge.hpp"
-#include "velmoran/pages/frame.hpp"
 
 namespace velmoran::shell {
 
@@ -44,7 +44,7 @@ void show_vyr_page(ShellContext& context, const events::ShowVyrPage& event) {
   } else {
     tab->vyr_site.reset();
   }
-  tab->view->eval(pages::write_in_place_script(event.html));
+  write_page_in_place(*tab, event.html);
   record_visit(context, event.url);
   refresh_toolbar_for(context, event.tab, event.url);
 }

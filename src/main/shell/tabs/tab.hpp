@@ -34,6 +34,10 @@ struct Tab {
   std::optional<std::string> pending_toast;
   // Set by a history move so that re-showing the entry does not push it again.
   bool skip_next_push = false;
+  // The view's document came from a web address and has not been written over since.
+  bool holds_web_document = false;
+  // A composed page waiting for the view's blank document to finish loading.
+  std::optional<std::string> waiting_page;
 };
 
 }  // namespace velmoran::shell
