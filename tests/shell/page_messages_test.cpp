@@ -163,5 +163,36 @@ TEST(ContentCallbacks, DownloadsAndNavigationsArePostedAsEvents) {
   EXPECT_TRUE(shell.state().downloads.front().ok);
 }
 
+TEST(ContentCallbacks, ALinkThatTurnsIntoADownloadLeavesThePageShown) {
+  ShellHarness shell;
+  shell.navigate_view(1, "https://site.example/files.html");
+  shell.finish_load(1, "https://site.example/files.html");
+  shell.run();
+  const std::string address_before = shell.tab(1).address;
+  const std::vector<HistoryEntry> history_before = shell.tab(1).history;
+  const std::size_t index_before = shell.tab(1).history_index;
+
+  shell.navigate_view(1, "https://site.example/report.txt");
+  EXPECT_EQ(shell.tab(1).address, "https://site.example/report.txt");
+  shell.view_of(1).handlers.download_started("https://site.example/report.txt",
+                                             "/home/u/Downloads/report.txt");
+  shell.run();
+
+  EXPECT_EQ(shell.tab(1).address, address_before);
+  EXPECT_EQ(shell.tab(1).history, history_before);
+  EXPECT_EQ(shell.tab(1).history_index, index_before);
+  EXPECT_EQ(shell.last_toolbar_script("window.__setUrl"),
+            "window.__setUrl && window.__setUrl(\"https://site.example/files.html\");");
+  ASSERT_EQ(shell.state().downloads.size(), 1u);
+
+  // A download that no pending navigation led to leaves the tab alone.
+  shell.navigate_view(1, "https://site.example/next.html");
+  shell.finish_load(1, "https://site.example/next.html");
+  shell.view_of(1).handlers.download_started("https://site.example/next.html", "/tmp/next.html");
+  shell.run();
+  EXPECT_EQ(shell.tab(1).address, "https://site.example/next.html");
+  EXPECT_EQ(shell.tab(1).history.size(), 2u);
+}
+
 }  // namespace
 }  // namespace velmoran::shell

@@ -1,6 +1,7 @@
 #include "platform/qt/web_view.hpp"
 
 #include <cmath>
+#include <utility>
 
 #include <QWebChannel>
 #include <QWebEngineScript>
@@ -55,6 +56,8 @@ QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, View
                                  QString::fromStdString(spec.document_creation_script)));
   }
 
+  first_load_connection_ = QObject::connect(page, &QWebEnginePage::loadFinished, widget_,
+                                            [this](bool) { run_early_scripts(); });
   widget_->setPage(page);
   widget_->setGeometry(to_widget_rect(spec.bounds));
   widget_->show();
@@ -66,6 +69,7 @@ QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, View
 }
 
 QtView::~QtView() {
+  QObject::disconnect(first_load_connection_);
   if (widget_ == nullptr) return;
   if (WebPage* current = page()) current->detach();
   widget_->hide();
@@ -89,8 +93,20 @@ void QtView::load_url(const std::string& url) {
 }
 
 void QtView::eval(const std::string& script) {
-  if (widget_ != nullptr) {
-    widget_->page()->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld);
+  if (widget_ == nullptr) return;
+  if (!first_load_finished_) {
+    early_scripts_.push_back(QString::fromStdString(script));
+    return;
+  }
+  widget_->page()->runJavaScript(QString::fromStdString(script), QWebEngineScript::MainWorld);
+}
+
+void QtView::run_early_scripts() {
+  QObject::disconnect(first_load_connection_);
+  first_load_finished_ = true;
+  if (widget_ == nullptr) return;
+  for (const QString& script : std::exchange(early_scripts_, {})) {
+    widget_->page()->runJavaScript(script, QWebEngineScript::MainWorld);
   }
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 #include <memory>
+#include <vector>
 
 #include <QPointer>
 #include <QWebEngineView>
@@ -33,8 +34,15 @@ class QtView final : public View {
   WebPage* page() const;
 
  private:
+  void run_early_scripts();
+
   QPointer<QWebEngineView> widget_;
   WebProfile& profile_;
+  // The engine drops scripts evaluated before a view's first document has loaded, so they
+  // wait here until then and run in order.
+  bool first_load_finished_ = false;
+  std::vector<QString> early_scripts_;
+  QMetaObject::Connection first_load_connection_;
 };
 
 }  // namespace velmoran::platform::qt

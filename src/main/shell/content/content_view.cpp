@@ -37,8 +37,8 @@ Result<std::unique_ptr<platform::View>> create_content_view(ShellContext& contex
     on_load_finished(context, tab, url);
   };
   handlers.new_window = [&context](const std::string& url) { on_new_window(context, url); };
-  handlers.download_started = [&context](const std::string& url, const std::string& path) {
-    on_download_started(context, url, path);
+  handlers.download_started = [&context, tab](const std::string& url, const std::string& path) {
+    on_download_started(context, tab, url, path);
   };
   handlers.download_finished = [&context](const std::string& url, const std::string& path,
                                           bool ok) {

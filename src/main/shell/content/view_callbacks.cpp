@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "shell/content/download_navigation.hpp"
 #include "shell/content/written_pages.hpp"
 #include "shell/tabs/history.hpp"
 #include "shell/tabs/page_label.hpp"
@@ -14,6 +15,7 @@ namespace velmoran::shell {
 void on_navigation_starting(ShellContext& context, TabId tab, const std::string& url) {
   Tab* found = find_tab(context.state, tab);
   if (found != nullptr) {
+    remember_shown_page(*found);
     note_view_navigation(*found, url);
   }
   // The blank start document and data documents are not pages of the tab's own.
@@ -41,6 +43,7 @@ void on_load_finished(ShellContext& context, TabId tab, const std::string& url) 
   if (found == nullptr) {
     return;
   }
+  forget_shown_page(*found);
   write_waiting_page(*found, url);
   if (!found->pending_toast) {
     return;
@@ -53,7 +56,15 @@ void on_new_window(ShellContext& context, const std::string& url) {
   context.poster.post(events::NewWindowRequest{url});
 }
 
-void on_download_started(ShellContext& context, const std::string& url, const std::string& path) {
+void on_download_started(ShellContext& context, TabId tab, const std::string& url,
+                         const std::string& path) {
+  Tab* found = find_tab(context.state, tab);
+  if (found != nullptr && restore_page_before_download(*found, url)) {
+    if (context.state.active_tab == tab) {
+      show_address(context, found->address);
+    }
+    push_tab_strip(context);
+  }
   context.poster.post(events::DownloadStarted{url, path});
 }
 

@@ -18,7 +18,10 @@ void on_load_finished(ShellContext& context, TabId tab, const std::string& url);
 // A page asked for a new window: the address opens in a new tab instead.
 void on_new_window(ShellContext& context, const std::string& url);
 
-void on_download_started(ShellContext& context, const std::string& url, const std::string& path);
+// A download started; when it is the tab's pending navigation, the tab goes back to the page
+// it still shows.
+void on_download_started(ShellContext& context, TabId tab, const std::string& url,
+                         const std::string& path);
 void on_download_finished(ShellContext& context, const std::string& url, const std::string& path,
                           bool ok);
 

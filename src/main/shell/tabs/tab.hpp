@@ -19,6 +19,18 @@ struct HistoryEntry {
   friend bool operator==(const HistoryEntry&, const HistoryEntry&) = default;
 };
 
+// What a tab showed before its view reported a navigation, kept until that navigation
+// finishes loading: a navigation that turns out to be a download never leaves the page.
+struct ShownPage {
+  std::string address;
+  std::vector<HistoryEntry> history;
+  std::size_t history_index = 0;
+  std::optional<std::string> vyr_site;
+  bool skip_next_push = false;
+  bool holds_web_document = false;
+  std::optional<std::string> waiting_page;
+};
+
 // One content view and what the shell knows about it. The tab strip derives its title and
 // icon from `address`.
 struct Tab {
@@ -38,6 +50,8 @@ struct Tab {
   bool holds_web_document = false;
   // A composed page waiting for the view's blank document to finish loading.
   std::optional<std::string> waiting_page;
+  // Set while a reported navigation has not finished loading.
+  std::optional<ShownPage> before_navigation;
 };
 
 }  // namespace velmoran::shell
