@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "temp_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 #include "velmoran/storage/store.hpp"
 
 namespace velmoran::storage::bench {
@@ -10,7 +10,7 @@ namespace {
 
 // One INSERT per visit in WAL mode with synchronous=NORMAL, as the browser records them.
 void BM_RecordVisit(benchmark::State& state) {
-  testing::TempFolder folder;
+  velmoran::test::TempDir folder;
   auto store = Store::open(folder.path() / "velmoran.db");
   if (!store) {
     state.SkipWithError(store.error().describe().c_str());

@@ -2,7 +2,7 @@
 #include <cstdint>
 #include <filesystem>
 
-#include "temp_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 
 namespace velmoran::storage::bench {
 
@@ -15,7 +15,7 @@ class VisitHistory {
   const std::filesystem::path& db_path() const { return db_path_; }
 
  private:
-  testing::TempFolder folder_;
+  velmoran::test::TempDir folder_;
   std::filesystem::path db_path_;
 };
 

@@ -8,7 +8,7 @@
 #include <ostream>
 #include <string>
 
-#include "temp_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 
 namespace velmoran::storage {
 namespace {
@@ -58,7 +58,7 @@ mode_t mode_of(const std::filesystem::path& path) {
 }
 
 TEST(CreateDataFolder, CreatesPrivateFoldersAndLeavesExistingOnesAlone) {
-  testing::TempFolder temp;
+  velmoran::test::TempDir temp;
   ::chmod(temp.path().c_str(), 0755);
   const std::filesystem::path folder = temp.path() / "share" / "Velmoran";
   create_data_folder(folder);
@@ -71,7 +71,7 @@ TEST(CreateDataFolder, CreatesPrivateFoldersAndLeavesExistingOnesAlone) {
 }
 
 TEST(CreateDataFolder, FailureIsIgnored) {
-  testing::TempFolder temp;
+  velmoran::test::TempDir temp;
   std::ofstream(temp.path() / "file") << "x";
   create_data_folder(temp.path() / "file" / "Velmoran");
   EXPECT_TRUE(std::filesystem::is_regular_file(temp.path() / "file"));

@@ -8,7 +8,7 @@
 #include <sstream>
 #include <string>
 
-#include "temp_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 
 namespace velmoran::storage {
 namespace {
@@ -38,7 +38,7 @@ void PrintTo(const PrefsCase& c, std::ostream* out) { *out << c.name; }
 
 class PrefsTest : public ::testing::TestWithParam<PrefsCase> {
  protected:
-  testing::TempFolder folder_;
+  velmoran::test::TempDir folder_;
 };
 
 TEST_P(PrefsTest, ReadsThenRewrites) {
@@ -83,7 +83,7 @@ TEST(Prefs, PathIsInTheDataFolder) {
 }
 
 TEST(Prefs, EveryReadGoesToTheFile) {
-  testing::TempFolder folder;
+  velmoran::test::TempDir folder;
   set_bool_pref(folder.path(), "warn_on_close", false);
   EXPECT_FALSE(get_bool_pref(folder.path(), "warn_on_close", true));
   write_text(prefs_path(folder.path()), "{\"warn_on_close\": true}");
@@ -93,14 +93,14 @@ TEST(Prefs, EveryReadGoesToTheFile) {
 }
 
 TEST(Prefs, SettingCreatesTheDataFolder) {
-  testing::TempFolder temp;
+  velmoran::test::TempDir temp;
   const std::filesystem::path folder = temp.path() / "share" / "Velmoran";
   set_bool_pref(folder, "warn_on_close", false);
   EXPECT_EQ(read_text(prefs_path(folder)), only_warn_false);
 }
 
 TEST(Prefs, WriteFailureIsIgnoredAndLeavesNothingBehind) {
-  testing::TempFolder temp;
+  velmoran::test::TempDir temp;
   // A folder where prefs.json should be: the file cannot be replaced.
   std::filesystem::create_directory(prefs_path(temp.path()));
   EXPECT_TRUE(get_bool_pref(temp.path(), "warn_on_close", true));

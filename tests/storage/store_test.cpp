@@ -10,14 +10,14 @@
 #include <vector>
 
 #include "raw_database.hpp"
-#include "temp_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 #include "velmoran/storage/data_folder.hpp"
 
 namespace velmoran::storage {
 namespace {
 
 using testing::RawDatabase;
-using testing::TempFolder;
+using velmoran::test::TempDir;
 
 class StoreTest : public ::testing::Test {
  protected:
@@ -40,7 +40,7 @@ class StoreTest : public ::testing::Test {
     return urls;
   }
 
-  TempFolder folder_;
+  TempDir folder_;
 };
 
 TEST_F(StoreTest, FreshProfileCreatesFolderFileAndSchema) {

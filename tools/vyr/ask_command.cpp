@@ -2,7 +2,7 @@
 // browser asks it (discovery first, its failure tolerated, then the query).
 #include "command.hpp"
 #include "json_output.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::vyr::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include "command.hpp"
 #include "velmoran/pages/app_url.hpp"
 #include "velmoran/pages/vyr_pages.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::vyr::cli {
 namespace {

@@ -6,7 +6,7 @@
 #include <sstream>
 
 #include "site_folder.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::vyr::cli {
 namespace {

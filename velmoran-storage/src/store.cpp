@@ -5,7 +5,7 @@
 
 #include "schema.hpp"
 #include "sqlite.hpp"
-#include "utf8.hpp"
+#include "velmoran/unicode_text.hpp"
 #include "velmoran/log.hpp"
 
 namespace velmoran::storage {
@@ -58,7 +58,7 @@ Store::~Store() = default;
 
 Result<Store> Store::open(const std::filesystem::path& path) {
   const std::string& native = path.native();
-  const std::string context = "opening sqlite database at " + to_utf8_lossy(native);
+  const std::string context = "opening sqlite database at " + utf8_lossy(native);
   if (!is_valid_utf8(native)) return fail(context, Error("path is not valid UTF-8"));
   if (native.find('\0') != std::string::npos) {
     return fail(context, Error("path contains a NUL character"));

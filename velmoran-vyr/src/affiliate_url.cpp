@@ -1,4 +1,4 @@
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 #include "velmoran/vyr/wire_format.hpp"
 
 namespace velmoran::vyr {

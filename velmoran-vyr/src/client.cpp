@@ -4,9 +4,9 @@
 
 #include "http_request.hpp"
 #include "socket_address.hpp"
-#include "status_text.hpp"
+#include "velmoran/status_text.hpp"
 #include "velmoran/log.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 #include "velmoran/vyr/wire_format.hpp"
 
 namespace velmoran::vyr {

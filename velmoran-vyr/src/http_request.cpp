@@ -8,7 +8,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "status_text.hpp"
+#include "velmoran/status_text.hpp"
 
 namespace velmoran::vyr {
 namespace {

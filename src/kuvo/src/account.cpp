@@ -1,7 +1,7 @@
 #include "velmoran/kuvo/account.hpp"
 
 #include "http_client.hpp"
-#include "status_text.hpp"
+#include "velmoran/status_text.hpp"
 
 namespace velmoran::kuvo {
 namespace {

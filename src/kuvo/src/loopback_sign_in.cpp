@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "utf8.hpp"
+#include "velmoran/unicode_text.hpp"
 #include "velmoran/kuvo/account.hpp"
 #include "velmoran/kuvo/answer_page.hpp"
 #include "velmoran/kuvo/percent_encoding.hpp"

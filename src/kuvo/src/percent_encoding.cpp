@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "utf8.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::kuvo {
 namespace {

@@ -5,20 +5,9 @@
 #include "velmoran/flows/spawn.hpp"
 #include "velmoran/flows/workers.hpp"
 #include "velmoran/pages/app_url.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::flows {
-namespace {
-
-std::string_view trim(std::string_view text) {
-  constexpr std::string_view blanks = " \t\n\r\f\v";
-  const auto first = text.find_first_not_of(blanks);
-  if (first == std::string_view::npos) {
-    return {};
-  }
-  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
-}
-
-}  // namespace
 
 void open_vyr_site(const vyr::VyrClient& client, const shell::EventPoster& poster,
                    std::string_view site_target, shell::TabId tab, VyrSiteField* tab_vyr_site) {
@@ -48,7 +37,7 @@ void ask_site(const vyr::VyrClient& client, const shell::EventPoster& poster, sh
   }
   std::string target = **tab_vyr_site;
   std::string address = "vyr://" + target;
-  spawn_detached([client, poster, target = std::move(target), question = std::string(trim(text)),
+  spawn_detached([client, poster, target = std::move(target), question = std::string(trim_unicode_whitespace(text)),
                   address = std::move(address), tab]() mutable {
     ask_worker(std::move(client), std::move(poster), std::move(target), std::move(question),
                std::move(address), tab);

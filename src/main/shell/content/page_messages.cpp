@@ -9,7 +9,7 @@
 #include "shell/tabs/page_label.hpp"
 #include "shell/tabs/tab_lookup.hpp"
 #include "shell/toolbar/key_handler.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::shell {
 
@@ -40,7 +40,7 @@ bool shows_internal_page(const ShellContext& context, TabId tab) {
 // "open:" from a page. Only VYR and web addresses are opened: a page must not steer the
 // tab to javascript:, file: or other local schemes.
 void open_address(ShellContext& context, TabId tab, std::string_view text) {
-  const std::string_view address = vyr::trim_unicode_whitespace(text);
+  const std::string_view address = trim_unicode_whitespace(text);
   if (starts_with_ignoring_case(address, "vyr://")) {
     open_vyr_site(context, site_target(address), tab);
   } else if (starts_with_ignoring_case(address, "http://") ||
@@ -56,7 +56,7 @@ void handle_internal_page_action(ShellContext& context, std::string_view message
     (void)context.store.clear_history();
     context.poster.post(events::OpenInternalPage{"about:history"});
   } else if (auto address = after(message, "remove-bookmark:")) {
-    (void)context.store.remove_bookmark(vyr::trim_unicode_whitespace(*address));
+    (void)context.store.remove_bookmark(trim_unicode_whitespace(*address));
     context.poster.post(events::OpenInternalPage{"about:bookmarks"});
   } else if (message == "sign-in") {
     context.poster.post(events::StartSignIn{});

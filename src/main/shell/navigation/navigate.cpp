@@ -7,7 +7,7 @@
 #include "shell/navigation/web_search.hpp"
 #include "shell/tabs/page_label.hpp"
 #include "shell/tabs/tab_lookup.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::shell {
 
@@ -19,7 +19,7 @@ constexpr std::array<std::string_view, 5> internal_addresses = {
 }  // namespace
 
 Destination classify_address_text(std::string_view text, std::string_view search_endpoint) {
-  const std::string_view t = vyr::trim_unicode_whitespace(text);
+  const std::string_view t = trim_unicode_whitespace(text);
   if (t.empty()) {
     return destinations::Nothing{};
   }

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "shell/tabs/tab_lookup.hpp"
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::shell {
 
@@ -24,7 +24,7 @@ void ask_site(ShellContext& context, TabId tab, std::string_view question) {
   if (found == nullptr || !found->vyr_site) {
     return;
   }
-  context.site_flows->ask(*found->vyr_site, tab, vyr::trim_unicode_whitespace(question));
+  context.site_flows->ask(*found->vyr_site, tab, trim_unicode_whitespace(question));
 }
 
 }  // namespace velmoran::shell

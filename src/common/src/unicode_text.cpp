@@ -1,9 +1,9 @@
-#include "velmoran/vyr/unicode_text.hpp"
+#include "velmoran/unicode_text.hpp"
 
 #include <cstdint>
 #include <optional>
 
-namespace velmoran::vyr {
+namespace velmoran {
 namespace {
 
 struct Decoded {
@@ -117,4 +117,13 @@ std::string utf8_lossy(std::string_view bytes) {
   return text;
 }
 
-}  // namespace velmoran::vyr
+bool is_valid_utf8(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const auto decoded = decode_first(bytes);
+    if (!decoded) return false;
+    bytes.remove_prefix(decoded->length);
+  }
+  return true;
+}
+
+}  // namespace velmoran

@@ -1,12 +1,12 @@
-#include "status_text.hpp"
+#include "velmoran/status_text.hpp"
 
 #include <string_view>
 
-namespace velmoran::kuvo {
+namespace velmoran {
 namespace {
 
-std::string_view reason_phrase(long status) {
-  switch (status) {
+std::string_view reason_phrase(long code) {
+  switch (code) {
     case 100:
       return "Continue";
     case 101:
@@ -134,8 +134,8 @@ std::string_view reason_phrase(long status) {
 
 }  // namespace
 
-std::string status_text(long status) {
-  return std::to_string(status) + " " + std::string(reason_phrase(status));
+std::string status_text(long code) {
+  return std::to_string(code) + " " + std::string(reason_phrase(code));
 }
 
-}  // namespace velmoran::kuvo
+}  // namespace velmoran
