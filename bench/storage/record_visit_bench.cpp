@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "velmoran/test/temp_dir.hpp"
 #include "velmoran/storage/store.hpp"
+#include "velmoran/test/temp_dir.hpp"
 
 namespace velmoran::storage::bench {
 namespace {

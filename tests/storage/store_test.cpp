@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "raw_database.hpp"
-#include "velmoran/test/temp_dir.hpp"
 #include "velmoran/storage/data_folder.hpp"
+#include "velmoran/test/temp_dir.hpp"
 
 namespace velmoran::storage {
 namespace {

@@ -8,11 +8,11 @@
 #include <thread>
 #include <vector>
 
-#include "velmoran/unicode_text.hpp"
 #include "velmoran/kuvo/account.hpp"
 #include "velmoran/kuvo/answer_page.hpp"
 #include "velmoran/kuvo/percent_encoding.hpp"
 #include "velmoran/kuvo/sign_in.hpp"
+#include "velmoran/unicode_text.hpp"
 
 namespace velmoran::kuvo {
 namespace {

@@ -37,7 +37,8 @@ void ask_site(const vyr::VyrClient& client, const shell::EventPoster& poster, sh
   }
   std::string target = **tab_vyr_site;
   std::string address = "vyr://" + target;
-  spawn_detached([client, poster, target = std::move(target), question = std::string(trim_unicode_whitespace(text)),
+  spawn_detached([client, poster, target = std::move(target),
+                  question = std::string(trim_unicode_whitespace(text)),
                   address = std::move(address), tab]() mutable {
     ask_worker(std::move(client), std::move(poster), std::move(target), std::move(question),
                std::move(address), tab);
