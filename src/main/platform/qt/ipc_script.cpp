@@ -16,7 +16,8 @@ QString web_channel_library() {
 QString ipc_document_script() {
   // A second run in the same global object (document.open keeps the window) must not
   // redefine window.ipc. The engine's transport stays on window.qt: the engine looks it up
-  // there to deliver replies.
+  // there to deliver replies. A reply can reach a newer document of the same frame after
+  // the one that asked is gone; a reply nobody waits for is dropped instead of throwing.
   return QStringLiteral(R"JS((function(){
 'use strict';
 if(Object.prototype.hasOwnProperty.call(window,'ipc'))return;
@@ -27,10 +28,14 @@ var QWebChannel=(function(){var module;var exports;
 ;return QWebChannel;})();
 var pending=[];var bridge=null;
 var send=function(text){bridge.postMessage(text);};
-if(transport){new QWebChannel(transport,function(channel){
+if(transport){var channel=new QWebChannel(transport,function(channel){
 bridge=channel.objects.)JS") +
          QString::fromLatin1(ipc_object_name) + QStringLiteral(R"JS(;
-while(pending.length)send(pending.shift());});}
+while(pending.length)send(pending.shift());});
+channel.handleResponse=function(response){
+var callback=response&&channel.execCallbacks[response.id];
+if(typeof callback!=='function')return;
+delete channel.execCallbacks[response.id];callback(response.data);};}
 var ipc=Object.freeze({postMessage:function(message){
 if(typeof message!=='string')return;
 if(bridge)send(message);else pending.push(message);}});
