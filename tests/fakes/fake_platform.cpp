@@ -139,7 +139,7 @@ void FakePlatform::set_window_handlers(platform::WindowHandlers handlers) {
   window_handlers_ = std::move(handlers);
 }
 
-Result<std::unique_ptr<platform::View>> FakePlatform::create_view(platform::ViewSpec spec,
+Result<std::unique_ptr<platform::View>> FakePlatform::create_view(platform::ViewSpec view_spec,
                                                                   platform::ViewHandlers handlers) {
   if (failing_views_ > 0) {
     --failing_views_;
@@ -147,8 +147,8 @@ Result<std::unique_ptr<platform::View>> FakePlatform::create_view(platform::View
   }
   auto record = std::make_shared<FakeViewRecord>();
   record->index = views_.size();
-  record->bounds = spec.bounds;
-  record->spec = std::move(spec);
+  record->bounds = view_spec.bounds;
+  record->view_spec = std::move(view_spec);
   record->handlers = std::move(handlers);
   views_.push_back(record);
   auto view = std::make_unique<FakeView>(record);

@@ -20,7 +20,7 @@ namespace velmoran::fakes {
 // What one view was created with and told since.
 struct FakeViewRecord {
   std::size_t index = 0;  // creation order over the whole platform
-  platform::ViewSpec spec;
+  platform::ViewSpec view_spec;
   platform::ViewHandlers handlers;
   platform::Rect bounds;
   bool visible = true;
@@ -78,7 +78,7 @@ class FakePlatform : public platform::Platform {
   double scale_factor() const override { return scale_factor_; }
   std::pair<double, double> client_size() const override { return client_size_; }
   void set_window_handlers(platform::WindowHandlers handlers) override;
-  Result<std::unique_ptr<platform::View>> create_view(platform::ViewSpec spec,
+  Result<std::unique_ptr<platform::View>> create_view(platform::ViewSpec view_spec,
                                                       platform::ViewHandlers handlers) override;
   std::unique_ptr<platform::Menu> create_menu(
       std::vector<platform::MenuItem> items,

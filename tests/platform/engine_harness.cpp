@@ -172,12 +172,12 @@ std::unique_ptr<PageUnderTest> Engine::open(const std::string& html,
     }
     reports->downloads.push_back({u, path, ok});
   };
-  platform::ViewSpec spec;
-  spec.bounds = {0, 0, 1000, 700};
-  spec.html = html;
-  spec.initial_url = url;
-  spec.document_creation_script = document_creation_script;
-  auto view = platform_->create_view(std::move(spec), std::move(handlers));
+  platform::ViewSpec view_spec;
+  view_spec.bounds = {0, 0, 1000, 700};
+  view_spec.html = html;
+  view_spec.initial_url = url;
+  view_spec.document_creation_script = document_creation_script;
+  auto view = platform_->create_view(std::move(view_spec), std::move(handlers));
   if (!view) throw std::runtime_error(view.error().describe());
   auto page = std::make_unique<PageUnderTest>(std::move(*view), reports);
   if (!page->wait_for_loads(1)) throw std::runtime_error("the first page did not load");

@@ -19,18 +19,18 @@ TEST(Startup, BuildsToolbarHiddenConsoleAndTabOneOnTheHomeSite) {
   ASSERT_EQ(shell.platform.views().size(), 3u);
 
   const auto& toolbar = shell.toolbar();
-  EXPECT_EQ(toolbar.spec.html, pages::toolbar_page_html());
+  EXPECT_EQ(toolbar.view_spec.html, pages::toolbar_page_html());
   EXPECT_EQ(toolbar.bounds, (Rect{0, 0, 1200, 84}));
 
   const auto& console = shell.console();
-  EXPECT_EQ(console.spec.html, pages::console_page_html());
-  EXPECT_EQ(console.spec.bounds, (Rect{0, 560, 1200, 240}));
+  EXPECT_EQ(console.view_spec.html, pages::console_page_html());
+  EXPECT_EQ(console.view_spec.bounds, (Rect{0, 560, 1200, 240}));
   EXPECT_FALSE(console.visible);
 
   const auto& content = shell.view_of(1);
-  EXPECT_EQ(content.spec.initial_url, "about:blank");
-  EXPECT_TRUE(content.spec.html.empty());
-  EXPECT_EQ(content.spec.document_creation_script, pages::content_document_creation_script());
+  EXPECT_EQ(content.view_spec.initial_url, "about:blank");
+  EXPECT_TRUE(content.view_spec.html.empty());
+  EXPECT_EQ(content.view_spec.document_creation_script, pages::content_document_creation_script());
   EXPECT_EQ(content.bounds, (Rect{0, 84, 1200, 716}));
   EXPECT_TRUE(content.visible);
 

@@ -1,8 +1,8 @@
 #pragma once
 #include <functional>
 #include <memory>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/menu.hpp"
@@ -37,7 +37,7 @@ class Platform {
   virtual std::pair<double, double> client_size() const = 0;
   virtual void set_window_handlers(WindowHandlers handlers) = 0;
 
-  virtual Result<std::unique_ptr<View>> create_view(ViewSpec spec, ViewHandlers handlers) = 0;
+  virtual Result<std::unique_ptr<View>> create_view(ViewSpec view_spec, ViewHandlers handlers) = 0;
   virtual std::unique_ptr<Menu> create_menu(std::vector<MenuItem> items,
                                             std::function<void(const std::string& id)> chosen) = 0;
   // Modal Yes/No box with the warning icon and no owner window; true for Yes.

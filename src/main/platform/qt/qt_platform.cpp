@@ -82,10 +82,10 @@ class QtPlatformImpl final : public QtPlatform {
     if (window_) window_->set_handlers(std::move(handlers));
   }
 
-  Result<std::unique_ptr<View>> create_view(ViewSpec spec, ViewHandlers handlers) override {
+  Result<std::unique_ptr<View>> create_view(ViewSpec view_spec, ViewHandlers handlers) override {
     if (!window_) return fail("creating web view", Error("the window has not been built"));
     if (!profile_) profile_ = std::make_unique<WebProfile>(profile_folder_, nullptr);
-    return std::make_unique<QtView>(window_->surface(), *profile_, spec, std::move(handlers),
+    return std::make_unique<QtView>(window_->surface(), *profile_, view_spec, std::move(handlers),
                                     reporting_);
   }
 

@@ -34,8 +34,8 @@ QRect to_widget_rect(Rect bounds) {
 
 }  // namespace
 
-QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, ViewHandlers handlers,
-               std::shared_ptr<const bool> reporting)
+QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& view_spec,
+               ViewHandlers handlers, std::shared_ptr<const bool> reporting)
     : widget_(new QWebEngineView(surface)), profile_(profile) {
   auto message_handler = handlers.message;
   auto* page =
@@ -50,21 +50,21 @@ QtView::QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, View
 
   page->scripts().insert(
       document_creation_script(QStringLiteral("velmoran-ipc"), ipc_document_script()));
-  if (!spec.document_creation_script.empty()) {
+  if (!view_spec.document_creation_script.empty()) {
     page->scripts().insert(
         document_creation_script(QStringLiteral("velmoran-document"),
-                                 QString::fromStdString(spec.document_creation_script)));
+                                 QString::fromStdString(view_spec.document_creation_script)));
   }
 
   first_load_connection_ = QObject::connect(page, &QWebEnginePage::loadFinished, widget_,
                                             [this](bool) { run_early_scripts(); });
   widget_->setPage(page);
-  widget_->setGeometry(to_widget_rect(spec.bounds));
+  widget_->setGeometry(to_widget_rect(view_spec.bounds));
   widget_->show();
-  if (!spec.html.empty()) {
-    page->setHtml(QString::fromStdString(spec.html));
+  if (!view_spec.html.empty()) {
+    page->setHtml(QString::fromStdString(view_spec.html));
   } else {
-    page->load(QUrl(QString::fromStdString(spec.initial_url)));
+    page->load(QUrl(QString::fromStdString(view_spec.initial_url)));
   }
 }
 

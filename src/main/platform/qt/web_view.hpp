@@ -17,7 +17,7 @@ class WebProfile;
 // One embedded web view placed on the window's surface.
 class QtView final : public View {
  public:
-  QtView(QWidget* surface, WebProfile& profile, const ViewSpec& spec, ViewHandlers handlers,
+  QtView(QWidget* surface, WebProfile& profile, const ViewSpec& view_spec, ViewHandlers handlers,
          std::shared_ptr<const bool> reporting);
   ~QtView() override;
 

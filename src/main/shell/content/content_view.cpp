@@ -20,10 +20,10 @@ platform::Rect initial_content_bounds(const ShellState& state) {
 }  // namespace
 
 Result<std::unique_ptr<platform::View>> create_content_view(ShellContext& context, TabId tab) {
-  platform::ViewSpec spec;
-  spec.bounds = initial_content_bounds(context.state);
-  spec.initial_url = "about:blank";
-  spec.document_creation_script = pages::content_document_creation_script();
+  platform::ViewSpec view_spec;
+  view_spec.bounds = initial_content_bounds(context.state);
+  view_spec.initial_url = "about:blank";
+  view_spec.document_creation_script = pages::content_document_creation_script();
 
   // The callbacks outlive no tab: the view, and with it the callbacks, go when the tab does.
   platform::ViewHandlers handlers;
@@ -44,7 +44,7 @@ Result<std::unique_ptr<platform::View>> create_content_view(ShellContext& contex
                                           bool ok) {
     on_download_finished(context, url, path, ok);
   };
-  return context.platform.create_view(std::move(spec), std::move(handlers));
+  return context.platform.create_view(std::move(view_spec), std::move(handlers));
 }
 
 }  // namespace velmoran::shell

@@ -21,14 +21,14 @@ namespace {
 constexpr TabId first_tab = 1;
 
 Result<void> create_toolbar_view(ShellContext& context) {
-  platform::ViewSpec spec;
-  spec.bounds = {0, 0, context.state.window_size.width, toolbar_height};
-  spec.html = pages::toolbar_page_html();
+  platform::ViewSpec view_spec;
+  view_spec.bounds = {0, 0, context.state.window_size.width, toolbar_height};
+  view_spec.html = pages::toolbar_page_html();
   platform::ViewHandlers handlers;
   handlers.message = [&context](std::string_view message) {
     handle_toolbar_message(context, message);
   };
-  auto view = context.platform.create_view(std::move(spec), std::move(handlers));
+  auto view = context.platform.create_view(std::move(view_spec), std::move(handlers));
   if (!view) {
     return fail("creating the toolbar view", view.error());
   }
@@ -38,14 +38,14 @@ Result<void> create_toolbar_view(ShellContext& context) {
 
 Result<void> create_console_view(ShellContext& context) {
   const WindowSize size = context.state.window_size;
-  platform::ViewSpec spec;
-  spec.bounds = {0, std::max(0.0, size.height - console_height), size.width, console_height};
-  spec.html = std::string(pages::console_page_html());
+  platform::ViewSpec view_spec;
+  view_spec.bounds = {0, std::max(0.0, size.height - console_height), size.width, console_height};
+  view_spec.html = std::string(pages::console_page_html());
   platform::ViewHandlers handlers;
   handlers.message = [&context](std::string_view message) {
     handle_console_message(context, message);
   };
-  auto view = context.platform.create_view(std::move(spec), std::move(handlers));
+  auto view = context.platform.create_view(std::move(view_spec), std::move(handlers));
   if (!view) {
     return fail("creating the console view", view.error());
   }
